@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# build.sh <kind> [cmake args...]: configures and builds build/<kind> (release or asan).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-release}; shift || true
+case "$kind" in
+    release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+    asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DTAVOLIN_SANITIZE=ON -DTAVOLIN_BENCH=OFF) ;;
+    debug)   flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
+    *) echo "build.sh: unknown build kind '$kind' (release, asan, debug)" >&2; exit 2 ;;
+esac
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros,include_file_mtime
+jobs=$(nproc)
+cmake -S "$root" -B "$root/build/$kind" -G Ninja "${flags[@]}" "$@" >/dev/null
+cmake --build "$root/build/$kind" -j "$jobs"
