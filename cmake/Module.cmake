@@ -5,7 +5,7 @@
 # tavolin_tests(NAME DIR <dir> [DEPS ...])
 #   One GoogleTest executable of every .cpp below <dir>, registered with CTest.
 # tavolin_bench(NAME SOURCES ... [DEPS ...])
-#   A Google Benchmark executable.
+#   A Google Benchmark executable (benchmark_main supplies main unless a source defines one).
 
 function(tavolin_library name)
     cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
@@ -38,6 +38,6 @@ endfunction()
 function(tavolin_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark tavolin_options)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main tavolin_options)
     target_compile_definitions(${name} PRIVATE TAVOLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
