@@ -84,7 +84,9 @@ json PlainToJson(const PreferenceValue& value) {
 
 std::optional<PreferenceValue> PlainFromJson(const json& j) {
     if (!j.is_object() || j.size() != 1) return std::nullopt;
-    const auto& [tag, v] = *j.items().begin();
+    const auto it = j.begin();
+    const std::string& tag = it.key();
+    const json& v = it.value();
     if (tag == "int" && v.is_number_integer()) {
         const auto n = v.get<std::int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
