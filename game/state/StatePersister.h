@@ -1,0 +1,287 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/content/TvConstants.h"
+#include "game/state/StaticEvent.h"
+
+// The one owner of every persisted player value. Every other part of the game reads and writes
+// player values only through these properties. Values live in the enciphering preference store
+// (one value, MainButtonActivated, in the plain store); global keys are used as they stand,
+// per-language keys are the current language's name followed by the key.
+//
+// Every write goes through to the store at once and marks the store dirty; the store reaches the
+// disk only through SaveData: after CurrentLevel, CurrentDailyPuzzleDayNumber or
+// LastPassedDailyPuzzleNumber is set, when FirstStart is set, and when the application pauses.
+//
+// The class is spread over several sources: the stored values (StatePersister.cpp), the level saves
+// and used-words history (StatePersisterLevelSaves.cpp); further parts of the object's life add
+// their own.
+class StatePersister {
+public:
+    using Languages = TvConstants::Languages;
+    using ColorSchemeSetting = TvConstants::ColorSchemeSetting;
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    StatePersister();
+    virtual ~StatePersister();
+
+    // The wall clock used for the local dates of the state (the system clock unless set).
+    void SetClock(Clock clock);
+    std::chrono::system_clock::time_point Now() const;
+    // Local day of the year (1 to 366) of `time`.
+    static int LocalDayOfYear(std::chrono::system_clock::time_point time);
+
+    // ---- Persisted values ---------------------------------------------------------------------
+
+    // Per language. Reads the stored level, mapped into 500..999 once it passes the end of the
+    // crossword list (see numberOfCrosswordsLevels). Setting flushes, then raises
+    // OnLevelNumberUpdate when the value differs from the stored one.
+    int CurrentLevel() const;
+    void SetCurrentLevel(int value);
+    int CurrentDailyPuzzleDayNumber() const;  // per language; setting flushes
+    void SetCurrentDailyPuzzleDayNumber(int value);
+    int LastPassedDailyPuzzleNumber() const;  // per language, -1 for none; setting flushes
+    void SetLastPassedDailyPuzzleNumber(int value);
+
+    int AllCoins() const;
+    void SetAllCoins(int value);
+    int Hints() const;
+    void SetHints(int value);
+    int SpecialHints() const;
+    void SetSpecialHints(int value);
+    int ExtraboxCoins() const;
+    void SetExtraboxCoins(int value);
+    bool TutorialFinished() const;
+    void SetTutorialFinished(bool value);
+    bool FirstStart() const;
+    void SetFirstStart(bool value);  // no dirty mark of its own; then SaveData
+    int FirstStartDay() const;       // today's local day of the year while nothing is stored
+    void SetFirstStartDay(int value);
+    int SessionCounter() const;
+    void SetSessionCounter(int value);
+    int MatchesCount() const;
+    void SetMatchesCount(int value);
+    bool SoundEnabled() const;  // the cache, loaded by LoadCaches and kept by the setter
+    void SetSoundEnabled(bool value);
+    bool MusicEnabled() const;
+    void SetMusicEnabled(bool value);
+    bool NotificationsEnabledByUser() const;
+    void SetNotificationsEnabledByUser(bool value);
+    bool NotifsEnabled() const;
+    void SetNotifsEnabled(bool value);
+    ColorSchemeSetting ColorChemeSetting() const;
+    void SetColorChemeSetting(ColorSchemeSetting value);  // always raises OnNeedToChangeColorScheme
+    bool NotificationPermissionAsked() const;
+    void SetNotificationPermissionAsked(bool value);
+    bool GDPRShowed() const;
+    void SetGDPRShowed(bool value);
+    bool KitchenTutorialShowed() const;
+    void SetKitchenTutorialShowed(bool value);
+    bool ExtraFirstTimeShowd() const;
+    void SetExtraFirstTimeShowd(bool value);
+    bool ExtraCoinsVideoViewed() const;
+    void SetExtraCoinsVideoViewed(bool value);
+    int GamesToChest() const;
+    void SetGamesToChest(int value);
+    int BurgersCooked() const;
+    void SetBurgersCooked(int value);
+    int ExtraBoxesFilled() const;
+    void SetExtraBoxesFilled(int value);
+    int HintsUsed() const;
+    void SetHintsUsed(int value);
+    int SuperHintsUsed() const;
+    void SetSuperHintsUsed(int value);
+    int DaysPlayedARow() const;
+    void SetDaysPlayedARow(int value);
+    int KitchenSharedDayNumber() const;
+    void SetKitchenSharedDayNumber(int value);
+    int DailyBonusLastDayClaimed() const;
+    void SetDailyBonusLastDayClaimed(int value);
+    int CookButtonPressedNumber() const;
+    void SetCookButtonPressedNumber(int value);
+    bool RateUsAchieved() const;
+    void SetRateUsAchieved(bool value);
+    bool MainButtonActivated() const;  // plain store; no dirty mark, no flush
+    void SetMainButtonActivated(bool value);
+
+    int AllScore() const;
+    void SetAllScore(int value);
+    int LevelsVersion() const;
+    void SetLevelsVersion(int value);
+    bool FBLoginAchieved() const;
+    void SetFBLoginAchieved(bool value);
+    int ReviewAskedThisYear() const;
+    void SetReviewAskedThisYear(int value);
+    int LastDaySublevelsFetched() const;
+    void SetLastDaySublevelsFetched(int value);
+
+    // ---- Language -----------------------------------------------------------------------------
+
+    std::string LanguageStr() const;  // name of currentLanguage
+    int LanguageIndex() const;
+    void SetLanguageIndex(int value);  // changes only the field
+    // The current language's name followed by `key`.
+    std::string LanguageKey(std::string_view key) const;
+
+    // ---- Store --------------------------------------------------------------------------------
+
+    // The flush: when dirty, stores the language name under "TvLanguage", saves the store to disk
+    // and clears the dirty flag; otherwise does nothing.
+    void SaveData();
+    bool IsDirty() const { return _dirty; }
+    void SetDirty(bool dirty) { _dirty = dirty; }
+
+    // Loads the caches of the stored values from the store (done once at start).
+    void LoadCaches();
+
+    void NeedToUpdateCoinsNumber();
+    int GetDailyReward(int day) const;
+
+    // ---- Constant game settings ---------------------------------------------------------------
+
+    static constexpr int StartCoinsNumber() { return TvConstants::kStartCoinsDefaultValue; }
+    static constexpr int HintPrice() { return TvConstants::kHintPriceDefaultValue; }
+    static constexpr int HintSuperPrice() { return TvConstants::kHintSuperPriceDefaultValue; }
+    static constexpr int ShareReward() { return TvConstants::kShareRewardDefaultValue; }
+    static constexpr int MinSharingPeriod() { return TvConstants::kMinSharingPeriodDefaultValue; }
+    static constexpr int VideoReward() { return TvConstants::kVideoRewardDefaultValue; }
+    static constexpr int VideoExtraWordsReward() { return TvConstants::kVideoExtraWordsDefaultValue; }
+    static constexpr int BonusCoinsForFullExtrabox() { return TvConstants::kBonusCoinsForFullExtraboxDefaultValue; }
+    static constexpr int MaxCoinsInExtrabox() { return TvConstants::kMaxCoinsInExtraboxDefaultValue; }
+    static constexpr int GamesToFillChest() { return TvConstants::kGamesToFillChestDefaultValue; }
+    static constexpr int GameChestAmmount() { return TvConstants::kGameChestAmmountDefaultValue; }
+    static constexpr int PriceForKitchenHint() { return TvConstants::kPriceForKitchenHintDefaultValue; }
+    static constexpr int CoinsPerDay() { return TvConstants::kCoinsPerDayDefaultValue; }
+    static constexpr float BonusCoinsFactor() { return TvConstants::kBonusCoinsFactorDefaultValue; }
+    static constexpr float BonusCoinsInCrossword() { return 0.1f; }
+    static constexpr float TimeX2() { return TvConstants::kTimeToX2DefaultValue; }
+    static constexpr int StartDarkTime() { return TvConstants::kStartDarkTimeDefaultValue; }
+    static constexpr int EndDarkTime() { return TvConstants::kEndDarkTimeDefaultValue; }
+    static constexpr int DaysToCompliteMission() { return TvConstants::kDaysPlayedForMissionDefaultValue; }
+    static constexpr int FillUpExtraBoxTargetAddition() { return TvConstants::kFillUpExtraAdditionDefaultValue; }
+    static constexpr int CookBurgersTargetAddition() { return TvConstants::kCookBurgersAdditionDefaultValue; }
+    static constexpr int ReachLevelTargetAddition() { return TvConstants::kReachLevelsAdditionDefaultValue; }
+    static constexpr int UseHintsTargetAddition() { return TvConstants::kUseHintsAdditionDefaultValue; }
+    static constexpr int LevelToAskNotificationPermission() {
+        return TvConstants::kGameNumberToShowNotificatonsRequestDefaultValue;
+    }
+    static std::vector<int> DailyPuzzleRewards();   // a new copy each time
+    static std::vector<int> MissionsRewardHints();  // a new copy each time
+    static constexpr std::string_view SupportEmail() { return TvConstants::kSupportEmailDefaultValue; }
+    static constexpr std::string_view PrivacyURL() { return TvConstants::kPrivacyURLDefaultValue; }
+    static constexpr std::string_view TermsURL() { return TvConstants::kTermsURLDefaultValue; }
+    static constexpr std::string_view AndroidReviewURL() { return "https://tavolin.example/store"; }
+
+    // ---- Level saves (per language) -----------------------------------------------------------
+
+    void SaveLevelDataCrosswords(int levelIndexInDB, int sublevel, Languages language);
+    int LoadLevelDataCrosswords(Languages language, int& sublevel) const;
+    bool IfCrosswordLevelSaved(Languages language) const;
+
+    void SaveDailyLevelData(const std::vector<std::string>& words, const std::vector<char32_t>& bonesOnGamefield,
+                            Languages language);
+    bool LoadDailyLevelData(Languages language, std::vector<std::string>& words,
+                            std::vector<char32_t>& bonesOnGamefield) const;
+    bool IfDailyLevelSaved(Languages language) const;
+
+    void SaveSolvedWords(const std::vector<std::string>& words);
+    void SaveSolvedWords(const std::vector<std::string>& words, Languages language, bool daily);
+    void SaveExtraWords(const std::vector<std::string>& words);
+    void SaveExtraWords(int levelIndex, const std::vector<std::string>& words, Languages language, bool daily);
+    std::vector<std::string> LoadSolvedWords() const;
+    std::vector<std::string> LoadSolvedWords(int levelIndex, Languages language, bool daily) const;
+    std::vector<std::string> LoadExtraWords() const;
+    std::vector<std::string> LoadExtraWords(int levelIndex, Languages language, bool daily) const;
+
+    void SaveHintCrossword(int frameIndex);
+    void SaveHintsDailyLevel(int wordIndex, int charIndex);
+    void SaveBonusCoinsDailyLevel(int wordIndex, int charIndex);
+    // The stored lists; nothing (not an empty list) when none is stored.
+    std::optional<std::vector<int>> RestoreHintsCrossword() const;
+    std::optional<std::vector<int>> RestoreHintsDailyLevel(int wordIndex) const;
+    std::optional<std::vector<int>> RestoreBonusCoinsDailyLevel(int wordIndex, bool skipAlreadyHinted) const;
+
+    void RemoveLevelData(Languages language, bool daily);
+    void RemoveLevelData();
+    void RemoveDailyPuzzleLevelData();
+
+    // ---- Used-words history (per language) ----------------------------------------------------
+
+    void AddUsedWordsAndCharsForLevel(const std::vector<std::string>& words, const std::vector<char32_t>& chars);
+    std::vector<std::string> GetUsedWords() const;
+    std::vector<char32_t> GetUsedChars() const;
+    // The letters history as stored: one list per remembered level, oldest first.
+    std::vector<std::vector<char32_t>> GetUsedCharsByLevel() const;
+    void UpdateUsedWordsAndCharsCache();
+
+    static std::string IntListToString(const std::vector<int>& list);
+    static std::vector<int> stringToIntList(std::string_view text);
+
+    // ---- Static change events -----------------------------------------------------------------
+
+    static inline StaticEvent<> OnNeedToChangeColorScheme;
+    static inline StaticEvent<> OnLanguageChanged;
+    static inline StaticEvent<> OnDayChanged;
+    static inline StaticEvent<> OnNeedToUpdateCoinsNumber;
+    static inline StaticEvent<> OnLevelNumberUpdate;
+
+    // ---- Run-time fields (not stored; reset on every start of the process) --------------------
+
+    ColorSchemeSetting _lastColorScheme = ColorSchemeSetting::Auto;  // the effective scheme last announced
+    bool promoBuild = false;
+    TvConstants::GameState gameState = TvConstants::GameState::StartScene;
+    Languages currentLanguage = Languages::en;
+    bool playingDailyLevel = false;  // selects the level kind of the saves
+    // Number of crossword levels, written by the crossword database: 0 until it starts loading
+    // (unknown), 1000 while it loads, then the number of levels loaded.
+    int numberOfCrosswordsLevels = 0;
+    bool canContinueOpenWord = true;
+    bool isDailyBonusPopupShowing = false;
+    bool startSceneCanContinueLoad = false;
+    bool dailyWasOpened = false;
+    int bonesSelected = 0;
+    bool foundComponentPopupShowing = false;
+    bool startLevelsLoaded = false;
+    bool startWordsLoaded = false;
+    bool startCrosswordsLoaded = false;
+    float startWordsLoadProgress = 0.0f;
+    bool startPreloadCompleted = false;
+    bool startOvServicesLoaded = false;
+    TvConstants::KitchenTutorialState kitchenTutorialState = TvConstants::KitchenTutorialState::NoTutorial;
+    int recentlyOpenedKitchen = -1;
+    bool gameplayActive = false;
+
+    // Caches of stored values.
+    std::vector<int> DailyPuzzleRewardsCache;
+    std::vector<std::string> UsedWordsCache;
+    std::vector<char32_t> UsedCharsCache;
+
+protected:
+    bool _dirty = false;
+    bool _soundEnabledCache = true;
+    ColorSchemeSetting _colorSchemeSettingCache = ColorSchemeSetting::Auto;
+    int _startDarkTimeCache = TvConstants::kStartDarkTimeDefaultValue;
+    int _endDarkTimeCache = TvConstants::kEndDarkTimeDefaultValue;
+
+private:
+    // Typed access to the enciphering store; setters mark the store dirty.
+    int GetInt(const std::string& key, int defaultValue) const;
+    void SetInt(const std::string& key, int value);
+    bool GetBool(const std::string& key, bool defaultValue) const;
+    void SetBool(const std::string& key, bool value);
+    std::string GetText(const std::string& key) const;
+    void SetText(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+
+    void AddToIntList(const std::string& key, int index);
+    std::optional<std::vector<int>> RestoreIntList(const std::string& key) const;
+
+    Clock clock_;
+};

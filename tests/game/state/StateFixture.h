@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/os/Log.h"
+#include "engine/os/Paths.h"
+#include "engine/prefs/PreferenceStorage.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/SecurePreferences.h"
+#include "game/state/StatePersister.h"
+
+// A state object over an empty preference storage in a temporary data folder.
+class StateFixture : public ::testing::Test {
+protected:
+    StateFixture() { loom::PreferenceStorage::Shared().Reload(); }
+    ~StateFixture() override { loom::PreferenceStorage::Shared().Reload(); }
+
+    StatePersister& Sp() { return *sp_; }
+
+    // Drops everything that was not saved and reads the file again, as a restart would.
+    static void Restart() { loom::PreferenceStorage::Shared().Reload(); }
+
+    static std::size_t StoredCount() {
+        return loom::PreferenceStorage::Shared().PlainCount() + loom::PreferenceStorage::Shared().SecureCount();
+    }
+
+    loom::LogCapture log_;  // keeps the store's start-up lines out of the test output
+    loom::ScopedDataFolder folder_;
+    std::unique_ptr<StatePersister> sp_ = std::make_unique<StatePersister>();
+};
+
+// Counts the raises of a static event while alive.
+template <class Event>
+class RaiseCounter {
+public:
+    explicit RaiseCounter(Event& event) : RaiseCounter(event, [] {}) {}
+    template <class Fn>
+    RaiseCounter(Event& event, Fn onRaise)
+        : event_(event), id_(event.Add([this, onRaise] {
+              ++count_;
+              onRaise();
+          })) {}
+    ~RaiseCounter() { event_.Remove(id_); }
+    RaiseCounter(const RaiseCounter&) = delete;
+    RaiseCounter& operator=(const RaiseCounter&) = delete;
+
+    int Count() const { return count_; }
+
+private:
+    Event& event_;
+    typename Event::Id id_;
+    int count_ = 0;
+};
