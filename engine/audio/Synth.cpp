@@ -185,9 +185,10 @@ SoundBuffer MusicLoop(const std::string& name) {
 
 std::vector<std::uint8_t> ToWav(const SoundBuffer& buffer) {
     std::vector<std::uint8_t> out;
+    out.reserve(44 + buffer.samples.size() * 2);
     auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
     auto put16 = [&](std::uint16_t v) { out.push_back(static_cast<std::uint8_t>(v)); out.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    auto putTag = [&](const char* tag) { out.insert(out.end(), tag, tag + 4); };
+    auto putTag = [&](const char* tag) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i])); };
     auto dataBytes = static_cast<std::uint32_t>(buffer.samples.size() * 2);
     putTag("RIFF"); put32(36 + dataBytes); putTag("WAVE");
     putTag("fmt "); put32(16); put16(1); put16(1);

@@ -1,0 +1,273 @@
+#include "engine/render/RenderDevice.h"
+
+#include "engine/render/PresentationLog.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace loom {
+namespace {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
+constexpr std::size_t kMaxCachedShapes = 160;
+
+int QuantiseSize(int px) {
+    px = std::max(1, px);
+    if (px <= 64) return px;
+    if (px <= 256) return (px + 3) / 4 * 4;
+    return std::min(512, (px + 15) / 16 * 16);
+}
+
+}  // namespace
+
+void SurfaceDeleter::operator()(SDL_Surface* s) const {
+    if (s) SDL_FreeSurface(s);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->CreateTarget(std::max(1, width), std::max(1, height));
+    return d;
+}
+
+void RenderDevice::CreateTarget(int width, int height) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    renderer_ = nullptr;
+    shapes_.clear();
+    shapeUse_.clear();
+    white_.reset();
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!target_) throw std::runtime_error(std::string("Render: cannot create a frame surface: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+    if (!renderer_) throw std::runtime_error(std::string("Render: cannot create the software renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    width_ = width;
+    height_ = height;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("Render: cannot start video: ") + SDL_GetError());
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d->window_) throw std::runtime_error(std::string("Render: cannot open a window: ") + SDL_GetError());
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!d->renderer_) {
+        presentation_log::Info("Render: no accelerated renderer, drawing in software");
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!d->renderer_) throw std::runtime_error(std::string("Render: cannot create a renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+    d->RefreshSize();
+    return d;
+}
+
+RenderDevice::~RenderDevice() {
+    shapes_.clear();
+    white_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void RenderDevice::RefreshSize() {
+    if (window_ && renderer_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+}
+
+void RenderDevice::Resize(int width, int height) {
+    if (IsHeadless()) {
+        if (width != width_ || height != height_) CreateTarget(std::max(1, width), std::max(1, height));
+    } else {
+        SDL_SetWindowSize(window_, width, height);
+        RefreshSize();
+    }
+}
+
+void RenderDevice::Clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(std::lround(Clamp01(c.r) * 255)),
+                           static_cast<Uint8>(std::lround(Clamp01(c.g) * 255)),
+                           static_cast<Uint8>(std::lround(Clamp01(c.b) * 255)),
+                           static_cast<Uint8>(std::lround(Clamp01(c.a) * 255)));
+    SDL_RenderClear(renderer_);
+    drawCalls_ = 0;
+}
+
+void RenderDevice::Submit(DrawList& list) {
+    list.Sort();
+    const auto& items = list.Items();
+    const auto& verts = list.Vertices();
+    const auto& idx = list.Indices();
+    std::size_t i = 0;
+    while (i < items.size()) {
+        // Consecutive items of one texture go in one call.
+        const Texture* tex = items[i].texture;
+        scratchVertices_.clear();
+        scratchIndices_.clear();
+        std::size_t j = i;
+        for (; j < items.size() && items[j].texture == tex; ++j) {
+            const auto& it = items[j];
+            int base = static_cast<int>(scratchVertices_.size());
+            scratchVertices_.insert(scratchVertices_.end(), verts.begin() + it.firstVertex,
+                                    verts.begin() + it.firstVertex + it.vertexCount);
+            for (std::uint32_t k = 0; k < it.indexCount; ++k) scratchIndices_.push_back(base + idx[it.firstIndex + k]);
+        }
+        SDL_Texture* raw = tex ? tex->Raw() : nullptr;
+        SDL_RenderGeometry(renderer_, raw, reinterpret_cast<const SDL_Vertex*>(scratchVertices_.data()),
+                           static_cast<int>(scratchVertices_.size()), scratchIndices_.data(),
+                           static_cast<int>(scratchIndices_.size()));
+        ++drawCalls_;
+        i = j;
+    }
+}
+
+void RenderDevice::Present() {
+    if (window_) SDL_RenderPresent(renderer_);
+    else SDL_RenderFlush(renderer_);
+}
+
+SurfacePtr RenderDevice::Capture() const {
+    SDL_RenderFlush(renderer_);
+    if (target_) return SurfacePtr(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return SurfacePtr(s);
+}
+
+Color RenderDevice::PixelAt(int x, int y) const {
+    SurfacePtr s = Capture();
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return Color::Clear();
+    auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+    return Color::FromRgba8((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, (p >> 24) & 0xff);
+}
+
+bool RenderDevice::SavePng(const std::filesystem::path& path) const {
+    SurfacePtr s = Capture();
+    if (!s || IMG_SavePNG(s.get(), path.string().c_str()) != 0) {
+        presentation_log::Error("Render: could not save " + path.string() + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool RenderDevice::SaveJpeg(const std::filesystem::path& path, int quality) const {
+    SurfacePtr s = Capture();
+    if (!s || IMG_SaveJPG(s.get(), path.string().c_str(), std::clamp(quality, 1, 100)) != 0) {
+        presentation_log::Error("Render: could not save " + path.string() + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+TexturePtr RenderDevice::CreateTexture(const AlphaImage& image) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
+                                       image.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<Texture>(t, image.width, image.height);
+}
+
+TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<Texture>(t, surface->w, surface->h);
+}
+
+const Texture* RenderDevice::WhitePixel() {
+    if (!white_) {
+        AlphaImage img;
+        img.width = img.height = 4;
+        img.pixels.assign(16, 0xffffffffu);
+        white_ = CreateTexture(img);
+    }
+    return white_.get();
+}
+
+const Texture* RenderDevice::Shape(int kind, int size, int border) {
+    ShapeKey key{kind, size, border};
+    auto it = shapes_.find(key);
+    if (it != shapes_.end()) {
+        shapeUse_.splice(shapeUse_.begin(), shapeUse_, it->second.second);
+        return it->second.first.get();
+    }
+    AlphaImage img;
+    float b = border / 2.0f;  // borders are kept in half pixels
+    switch (static_cast<ShapeKind>(kind)) {
+        case ShapeKind::RoundedRectangle: img = ShapeRasterizer::RoundedCorner(size, b); break;
+        case ShapeKind::Ellipse: img = ShapeRasterizer::Circle(size, b); break;
+        case ShapeKind::SoftDot: img = ShapeRasterizer::SoftDot(size); break;
+        case ShapeKind::Star: img = ShapeRasterizer::Star(size); break;
+        case ShapeKind::Rectangle: return WhitePixel();
+    }
+    TexturePtr tex = CreateTexture(img);
+    if (shapes_.size() >= kMaxCachedShapes) {
+        shapes_.erase(shapeUse_.back());
+        shapeUse_.pop_back();
+    }
+    shapeUse_.push_front(key);
+    shapes_[key] = {tex, shapeUse_.begin()};
+    return tex.get();
+}
+
+void RenderDevice::AddShape(DrawList& list, ShapeKind kind, const Affine2& m, Rect local, float radius, float border,
+                            Color color, const FillSpec& fill) {
+    float scale = m.UniformScale();
+    if (scale <= 0) return;
+    float w = std::fabs(local.width), h = std::fabs(local.height);
+    switch (kind) {
+        case ShapeKind::Rectangle: {
+            if (border > 0) {  // an outline of four bars
+                float b = std::min(border, std::min(w, h) / 2);
+                Rect r = local;
+                list.AddImage(WhitePixel(), {1, 1, 2, 2}, {}, m, {r.x, r.y, r.width, b}, {}, color);
+                list.AddImage(WhitePixel(), {1, 1, 2, 2}, {}, m, {r.x, r.y + r.height - b, r.width, b}, {}, color);
+                list.AddImage(WhitePixel(), {1, 1, 2, 2}, {}, m, {r.x, r.y + b, b, r.height - 2 * b}, {}, color);
+                list.AddImage(WhitePixel(), {1, 1, 2, 2}, {}, m, {r.x + r.width - b, r.y + b, b, r.height - 2 * b}, {}, color);
+                return;
+            }
+            list.AddImage(WhitePixel(), {1, 1, 2, 2}, {}, m, local, {}, color, fill);
+            return;
+        }
+        case ShapeKind::RoundedRectangle: {
+            float r = std::min(radius, std::min(w, h) / 2);
+            if (r * scale < 0.75f) {
+                AddShape(list, ShapeKind::Rectangle, m, local, 0, border, color, fill);
+                return;
+            }
+            int rpx = std::clamp(static_cast<int>(std::lround(r * scale)), 1, 256);
+            int bpx = border > 0 ? std::max(1, static_cast<int>(std::lround(border * scale * 2))) : 0;
+            const Texture* tex = Shape(static_cast<int>(kind), rpx, bpx);
+            float s = static_cast<float>(rpx);
+            list.AddImage(tex, {0, 0, 2 * s + 1, 2 * s + 1}, {s, s, s, s}, m, local, {r, r, r, r}, color, fill);
+            return;
+        }
+        case ShapeKind::Ellipse:
+        case ShapeKind::SoftDot:
+        case ShapeKind::Star: {
+            int px = QuantiseSize(static_cast<int>(std::ceil(std::max(w, h) * scale)));
+            int bpx = (kind == ShapeKind::Ellipse && border > 0)
+                          ? std::max(1, static_cast<int>(std::lround(border * scale * 2 * px / std::max(1.0f, std::max(w, h) * scale))))
+                          : 0;
+            const Texture* tex = Shape(static_cast<int>(kind), px, bpx);
+            list.AddImage(tex, {}, {}, m, local, {}, color, fill);
+            return;
+        }
+    }
+}
+
+}  // namespace loom

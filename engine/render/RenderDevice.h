@@ -1,0 +1,98 @@
+#pragma once
+
+// The drawing back end over SDL2's renderer. Two kinds: a window for players, and a headless device that
+// draws the same frames with SDL's software renderer into a surface (no display needed), so that any frame
+// can be read back, saved as PNG or JPEG and checked by tests.
+
+#include "engine/math/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ShapeRasterizer.h"
+#include "engine/render/Texture.h"
+
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace loom {
+
+enum class ShapeKind {
+    Rectangle,         // plain rectangle
+    RoundedRectangle,  // corner radius, optional outline
+    Ellipse,           // a circle when square; with a border: a ring
+    SoftDot,           // round dot fading to its edge
+    Star,
+};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const;
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class RenderDevice {
+public:
+    // A software-rendered surface of w x h pixels. Throws std::runtime_error when SDL cannot make one.
+    static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
+    // A resizable window; falls back to the software renderer when no accelerated one exists. Throws
+    // std::runtime_error when no window can be made.
+    static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int width, int height);
+
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    bool IsHeadless() const { return window_ == nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Re-reads the output size (after the window was resized); the headless surface is recreated.
+    void Resize(int width, int height);
+    void RefreshSize();
+    SDL_Renderer* Raw() const { return renderer_; }
+    SDL_Window* Window() const { return window_; }
+
+    void Clear(Color color);
+    void Submit(DrawList& list);  // sorts and draws
+    void Present();               // shows the frame in the window; nothing for a headless device
+    int DrawCalls() const { return drawCalls_; }
+
+    // Read-back of the last drawn frame.
+    SurfacePtr Capture() const;
+    Color PixelAt(int x, int y) const;
+    bool SavePng(const std::filesystem::path& path) const;
+    bool SaveJpeg(const std::filesystem::path& path, int quality = 90) const;
+
+    // Textures.
+    TexturePtr CreateTexture(const AlphaImage& image);
+    TexturePtr CreateTexture(SDL_Surface* surface);  // any format; the surface stays the caller's
+    const Texture* WhitePixel();
+
+    // A procedural shape over `local` (y up) placed by `toScreen`: radius and border in local units.
+    void AddShape(DrawList& list, ShapeKind kind, const Affine2& toScreen, Rect local, float cornerRadius,
+                  float border, Color color, const FillSpec& fill = {});
+    int CachedShapeCount() const { return static_cast<int>(shapes_.size()); }
+
+private:
+    RenderDevice() = default;
+    void CreateTarget(int width, int height);
+    const Texture* Shape(int kind, int size, int border);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless only
+    int width_ = 0, height_ = 0;
+    int drawCalls_ = 0;
+    TexturePtr white_;
+    using ShapeKey = std::tuple<int, int, int>;
+    std::map<ShapeKey, std::pair<TexturePtr, std::list<ShapeKey>::iterator>> shapes_;
+    std::list<ShapeKey> shapeUse_;  // most recently used first
+    std::vector<DrawVertex> scratchVertices_;
+    std::vector<int> scratchIndices_;
+};
+
+}  // namespace loom

@@ -1,0 +1,59 @@
+#include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace loom;
+
+TEST(Synth, EveryEffectAndLoopIsAudibleAndBounded) {
+    for (const auto& name : Synth::EffectNames()) {
+        SoundBuffer b = Synth::Effect(name);
+        EXPECT_GT(b.Seconds(), 0.02f) << name;
+        EXPECT_LT(b.Seconds(), 3.0f) << name;
+        EXPECT_GT(b.Peak(), 0.3f) << name;
+        EXPECT_LE(b.Peak(), 1.0f) << name;
+    }
+    for (const char* loop : {"menu", "play"}) {
+        SoundBuffer b = Synth::MusicLoop(loop);
+        EXPECT_GT(b.Seconds(), 4.0f);
+        EXPECT_LE(b.Peak(), 1.0f);
+    }
+    std::vector<std::uint8_t> wav = Synth::ToWav(Synth::Effect("click"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+}
+
+TEST(Audio, EffectsAndCrossFadingMusicWorkWithOrWithoutADevice) {
+    Audio audio;
+    audio.Open();  // the dummy driver in CI; silent fallback elsewhere
+    audio.PlayEffect("coin");
+    audio.PlayEffect("no-such-sound");
+    EXPECT_EQ(audio.PlayCount("coin"), 1);
+    EXPECT_EQ(audio.PlayCount("no-such-sound"), 0);
+
+    audio.PlayMusic("menu", 0.5f);
+    EXPECT_TRUE(audio.IsMusicPlaying("menu"));
+    audio.Update(0.25f);
+    EXPECT_NEAR(audio.MusicVolume("menu"), 0.5f, 1e-4f);  // in-out quad at the midpoint
+    audio.Update(0.5f);
+    EXPECT_FLOAT_EQ(audio.MusicVolume("menu"), 1);
+
+    audio.FadeOutMusic("menu", 0.5f);
+    audio.PlayMusic("play", 0.5f);
+    audio.Update(0.25f);
+    EXPECT_TRUE(audio.IsMusicPlaying("menu"));
+    EXPECT_TRUE(audio.IsMusicPlaying("play"));
+    audio.Update(0.3f);
+    EXPECT_FALSE(audio.IsMusicPlaying("menu"));
+    EXPECT_TRUE(audio.IsMusicPlaying("play"));
+
+    audio.SetMuted(true);
+    EXPECT_TRUE(audio.Muted());
+    audio.StopAll();
+    EXPECT_FALSE(audio.IsMusicPlaying("play"));
+    audio.Close();
+}
+
+}  // namespace

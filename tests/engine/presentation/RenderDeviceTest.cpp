@@ -1,0 +1,117 @@
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ShapeRasterizer.h"
+#include "engine/render/TextRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace loom;
+
+// Screen placement for a headless frame: local units are pixels, y up from the bottom edge.
+Affine2 Screen(int height) { return {1, 0, 0, -1, 0, static_cast<float>(height)}; }
+
+TEST(ShapeRasterizer, DiscHasFullCentreSoftEdgeAndEmptyCorners) {
+    AlphaImage c = ShapeRasterizer::Circle(40, 0);
+    EXPECT_EQ(c.AlphaAt(20, 20), 255);
+    EXPECT_EQ(c.AlphaAt(0, 0), 0);
+    int partial = 0;
+    for (int x = 0; x < 40; ++x) partial += c.AlphaAt(x, 20) > 0 && c.AlphaAt(x, 20) < 255;
+    EXPECT_GE(partial, 1);  // antialiased edge
+    AlphaImage ring = ShapeRasterizer::Circle(40, 4);
+    EXPECT_EQ(ring.AlphaAt(20, 20), 0);
+    EXPECT_GT(ring.AlphaAt(20, 1), 200);
+}
+
+TEST(RenderDevice, HeadlessDrawsShapesFillsAndSavesPictures) {
+    auto dev = RenderDevice::CreateHeadless(200, 100);
+    DrawList list;
+    dev->Clear(Color::FromHex(0x202020));
+    dev->AddShape(list, ShapeKind::Ellipse, Screen(100), {10, 10, 80, 80}, 0, 0, Color::FromHex(0xff0000));
+    list.SetSortKey(0, 1);
+    dev->AddShape(list, ShapeKind::RoundedRectangle, Screen(100), {110, 10, 80, 80}, 20, 0, Color::FromHex(0x00ff00),
+                  FillSpec{FillMethod::Horizontal, 0.5f});
+    // Drawn first by layer although added last.
+    list.SetSortKey(-1, 0);
+    dev->AddShape(list, ShapeKind::Rectangle, Screen(100), {0, 0, 200, 100}, 0, 0, Color::FromHex(0x0000ff));
+    dev->Submit(list);
+    dev->Present();
+    auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+    };
+    EXPECT_TRUE(near(dev->PixelAt(50, 50), Color::FromHex(0xff0000)));
+    EXPECT_TRUE(near(dev->PixelAt(12, 12), Color::FromHex(0x0000ff)));   // outside the disc
+    EXPECT_TRUE(near(dev->PixelAt(130, 50), Color::FromHex(0x00ff00)));  // filled half
+    EXPECT_TRUE(near(dev->PixelAt(170, 50), Color::FromHex(0x0000ff)));  // unfilled half
+    EXPECT_TRUE(near(dev->PixelAt(111, 11), Color::FromHex(0x0000ff)));  // rounded corner
+
+    auto dir = std::filesystem::temp_directory_path() / "loom_render_test";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(dev->SavePng(dir / "frame.png"));
+    ASSERT_TRUE(dev->SaveJpeg(dir / "frame.jpg"));
+    SDL_Surface* png = IMG_Load((dir / "frame.png").string().c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 200);
+    EXPECT_EQ(png->h, 100);
+    SDL_FreeSurface(png);
+    EXPECT_GT(std::filesystem::file_size(dir / "frame.jpg"), 100u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RenderDevice, RadialFillKeepsTheSweptSector) {
+    auto dev = RenderDevice::CreateHeadless(100, 100);
+    DrawList list;
+    dev->Clear(Color::Black());
+    // A quarter, clockwise from the top: the upper-right quadrant.
+    dev->AddShape(list, ShapeKind::Rectangle, Screen(100), {0, 0, 100, 100}, 0, 0, Color::White(),
+                  FillSpec{FillMethod::Radial360, 0.25f, 2, true});
+    dev->Submit(list);
+    EXPECT_GT(dev->PixelAt(75, 25).r, 0.9f);  // upper right (screen y down)
+    EXPECT_LT(dev->PixelAt(25, 25).r, 0.1f);
+    EXPECT_LT(dev->PixelAt(75, 75).r, 0.1f);
+    EXPECT_LT(dev->PixelAt(25, 75).r, 0.1f);
+}
+
+TEST(TextRasterizer, CyrillicAndTurkishRenderGlyphs) {
+    TextStyle style;
+    style.pixelSize = 28;
+    for (const char* text : {"Привет, мир", "Işık ğüşöç İĞŞ", "Hello"}) {
+        TextLayout layout = TextRasterizer::Layout(text, style);
+        TextPicture pic = TextRasterizer::Render(layout, style);
+        EXPECT_GT(pic.width, 40) << text;
+        EXPECT_GT(pic.GlyphPixels(), 100) << text;
+    }
+}
+
+TEST(TextRasterizer, WrapsAlignsAndFindsLinks) {
+    TextStyle style;
+    style.pixelSize = 20;
+    style.align = TextAlign::Center;
+    const std::string text = "Read the <link=\"policy\">privacy policy</link> and the <link=terms>terms</link> now";
+    TextLayout one = TextRasterizer::Layout(text, style);
+    ASSERT_EQ(one.lines.size(), 1u);
+    ASSERT_EQ(one.links.size(), 2u);
+    EXPECT_EQ(one.links[0].id, "policy");
+    EXPECT_EQ(one.links[0].text, "privacy policy");
+    EXPECT_EQ(one.links[1].id, "terms");
+    EXPECT_EQ(one.plainText, "Read the privacy policy and the terms now");
+    EXPECT_GT(one.links[1].boxes[0].x, one.links[0].boxes[0].x);
+
+    TextLayout wrapped = TextRasterizer::Layout(text, style, one.width / 2, one.width / 2);
+    EXPECT_GE(wrapped.lines.size(), 2u);
+    for (const auto& line : wrapped.lines) EXPECT_LE(line.width, one.width / 2 + 1);
+    // Centred: every line's left margin equals its right margin within a pixel.
+    for (const auto& line : wrapped.lines) {
+        float left = line.runs.front().x;
+        EXPECT_NEAR(left, (one.width / 2 - line.width) / 2, 1.0f);
+    }
+    Vec2 size = TextRasterizer::Measure("Hello", style);
+    EXPECT_GT(size.x, 20);
+    EXPECT_GT(size.y, 15);
+}
+
+}  // namespace
