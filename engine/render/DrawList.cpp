@@ -57,7 +57,7 @@ void DrawList::AddTriangles(const Texture* texture, const DrawVertex* v, int ver
     items_.push_back(item);
 }
 
-void DrawList::AddImage(const Texture* texture, Rect src, Borders sb, const Affine2& m, Rect local, Borders db,
+void DrawList::AddImage(const Texture* texture, Rect src, Borders sb, const Mat2x3& m, Rect local, Borders db,
                         Color color, const FillSpec& fill) {
     if (color.a <= 0.001f || local.width == 0 || local.height == 0) return;
     if (fill.method != FillMethod::None && fill.amount <= 0) return;

@@ -3,7 +3,7 @@
 // A frame's draw commands: textured triangles with a sort key (layer, then order, then submission), built
 // from images (optionally nine-sliced and partly filled) in any 2D affine placement.
 
-#include "engine/math/Affine2.h"
+#include "engine/math/Mat2x3.h"
 #include "engine/math/Math.h"
 
 #include <cstdint>
@@ -51,7 +51,7 @@ public:
     // An image: the texture region `src` (pixels, top-left origin) drawn over the local rectangle `local`
     // (y up) placed on screen by `toScreen`. With borders, src borders (pixels) map to dst borders (local
     // units) and the middle stretches. `fill` keeps only part of it.
-    void AddImage(const Texture* texture, Rect src, Borders srcBorders, const Affine2& toScreen, Rect local,
+    void AddImage(const Texture* texture, Rect src, Borders srcBorders, const Mat2x3& toScreen, Rect local,
                   Borders dstBorders, Color color, const FillSpec& fill = {});
     // Raw triangles in screen pixels.
     void AddTriangles(const Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,

@@ -224,7 +224,7 @@ const Texture* RenderDevice::Shape(int kind, int size, int border) {
     return tex.get();
 }
 
-void RenderDevice::AddShape(DrawList& list, ShapeKind kind, const Affine2& m, Rect local, float radius, float border,
+void RenderDevice::AddShape(DrawList& list, ShapeKind kind, const Mat2x3& m, Rect local, float radius, float border,
                             Color color, const FillSpec& fill) {
     float scale = m.UniformScale();
     if (scale <= 0) return;

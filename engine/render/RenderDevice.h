@@ -73,7 +73,7 @@ public:
     const Texture* WhitePixel();
 
     // A procedural shape over `local` (y up) placed by `toScreen`: radius and border in local units.
-    void AddShape(DrawList& list, ShapeKind kind, const Affine2& toScreen, Rect local, float cornerRadius,
+    void AddShape(DrawList& list, ShapeKind kind, const Mat2x3& toScreen, Rect local, float cornerRadius,
                   float border, Color color, const FillSpec& fill = {});
     int CachedShapeCount() const { return static_cast<int>(shapes_.size()); }
 

@@ -13,7 +13,7 @@ namespace {
 using namespace loom;
 
 // Screen placement for a headless frame: local units are pixels, y up from the bottom edge.
-Affine2 Screen(int height) { return {1, 0, 0, -1, 0, static_cast<float>(height)}; }
+Mat2x3 Screen(int height) { return {1, 0, 0, -1, 0, static_cast<float>(height)}; }
 
 TEST(ShapeRasterizer, DiscHasFullCentreSoftEdgeAndEmptyCorners) {
     AlphaImage c = ShapeRasterizer::Circle(40, 0);
