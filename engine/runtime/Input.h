@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/math/Math.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace loom {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int id = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class PointerEventKind { Down, Move, Up };
+
+struct PointerEvent {
+    PointerEventKind kind;
+    int id;          // pointer / finger id; the mouse is 0
+    Vec2 position;   // screen pixels, origin top left
+};
+
+// The engine's input state: events are queued (by the platform, or by tests) and take effect at the
+// start of the next frame. The primary pointer is the mouse, or the first finger down; with
+// multi-touch off, further fingers are ignored while one is down.
+class InputState {
+public:
+    void Queue(PointerEvent event) { queued_.push_back(event); }
+    void QueueDown(Vec2 position, int id = 0) { Queue({PointerEventKind::Down, id, position}); }
+    void QueueMove(Vec2 position, int id = 0) { Queue({PointerEventKind::Move, id, position}); }
+    void QueueUp(Vec2 position, int id = 0) { Queue({PointerEventKind::Up, id, position}); }
+
+    bool PointerDown() const { return down_; }
+    bool PointerHeld() const { return held_; }
+    bool PointerUp() const { return up_; }
+    Vec2 PointerPosition() const { return position_; }
+    bool MultiTouchEnabled() const { return multiTouch_; }
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+    const std::vector<Touch>& Touches() const { return touches_; }
+
+    // Called by the engine: clears the per-frame flags, then applies what was queued.
+    void BeginFrame();
+    void ApplyQueued();
+    void Reset();
+
+private:
+    void Apply(const PointerEvent& event);
+    Touch* FindTouch(int id);
+
+    std::vector<PointerEvent> queued_;
+    std::vector<Touch> touches_;
+    bool down_ = false, held_ = false, up_ = false;
+    bool multiTouch_ = true;
+    int primaryId_ = -1;
+    Vec2 position_;
+};
+
+// Input of the current engine (Engine::Current).
+class Input {
+public:
+    static bool PointerDown();  // went down this frame
+    static bool PointerHeld();
+    static bool PointerUp();    // went up this frame
+    static Vec2 PointerPosition();
+    static bool MultiTouchEnabled();
+    static void SetMultiTouchEnabled(bool enabled);
+    static std::size_t TouchCount();
+    static Touch GetTouch(std::size_t index);  // a default Touch when out of range
+
+    // Scripted input (tests, tools): takes effect at the start of the next frame.
+    static void InjectPointerDown(Vec2 position, int id = 0);
+    static void InjectPointerMove(Vec2 position, int id = 0);
+    static void InjectPointerUp(Vec2 position, int id = 0);
+};
+
+}  // namespace loom
