@@ -1,0 +1,67 @@
+#include "core/helpers/BuildInfo.h"
+
+#include "core/helpers/CustomDebug.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace Modules::General {
+
+namespace {
+std::mutex g_loaderMutex;
+BuildInfo::TextResourceLoader g_loader;
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+void BuildInfo::SetTextResourceLoader(TextResourceLoader loader) {
+    std::lock_guard lock(g_loaderMutex);
+    g_loader = std::move(loader);
+}
+
+std::optional<std::string> BuildInfo::LoadTextResource(std::string_view path) {
+    {
+        std::lock_guard lock(g_loaderMutex);
+        if (g_loader) return g_loader(path);
+    }
+    const char* root = std::getenv("TAVOLIN_ASSETS");
+    std::string base = std::string(root && *root ? root : "assets") + "/" + std::string(path);
+    for (const char* ext : {".json", ".txt"})
+        if (auto text = ReadFile(base + ext)) return text;
+    return std::nullopt;
+}
+
+const std::map<std::string, std::string>& BuildInfo::BuildInfoDictionary() {
+    static const std::map<std::string, std::string> dictionary = [] {
+        std::map<std::string, std::string> values;
+        auto text = LoadTextResource(BuildInfoFileResourcePath);
+        if (!text) return values;
+        auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (!json.is_object()) {
+            CustomDebug::LogWarning("BuildInfo: the build information resource is not a JSON object");
+            return values;
+        }
+        for (const auto& [key, value] : json.items())
+            if (value.is_string()) values[key] = value.get<std::string>();
+        return values;
+    }();
+    return dictionary;
+}
+
+std::string BuildInfo::GetInfoByKey(std::string_view key) {
+    const auto& d = BuildInfoDictionary();
+    auto it = d.find(std::string(key));
+    return it == d.end() ? std::string() : it->second;
+}
+
+}  // namespace Modules::General

@@ -1,0 +1,37 @@
+#include "core/helpers/CustomDebug.h"
+
+#include "core/system/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Modules::General;
+
+TEST(CustomDebug, WritesNothingOutsideDebugBuilds) {
+    static_assert(!BuildInfo::IsDebugBuild(), "this build is not a debug target");
+    int lines = 0;
+    CustomDebug::SetWriter([&](LogLevel, std::string_view) { ++lines; });
+    CustomDebug::Log("a");
+    CustomDebug::LogWarning(1);
+    CustomDebug::LogError("c", "context");
+    CustomDebug::LogFormat("{0}", 1);
+    CustomDebug::LogWarningFormat("{0}", 2);
+    CustomDebug::LogErrorFormat("{0}", 3);
+    CustomDebug::SetWriter(nullptr);
+    EXPECT_EQ(lines, 0);
+    EXPECT_STREQ(CustomDebug::DEFINE_DEBUG, "DEBUG_TARGET");
+}
+
+TEST(StringFormat, IndexedPlaceholders) {
+    EXPECT_EQ(StringFormat("{1}-{0} {{x}} {0:N2}", 1.5, true), "True-1.5 {x} 1.5");
+    EXPECT_THROW(StringFormat("{2}", 1), FormatException);
+    EXPECT_THROW(StringFormat("{x}", 1), FormatException);
+    EXPECT_THROW(StringFormat("}", 1), FormatException);
+}
+
+TEST(BuildInfo, MissingResourceGivesAnEmptyMap) {
+    EXPECT_EQ(BuildInfo::GetInfoByKey(BuildInfo::BuildNumberKey), "");
+}
+
+}  // namespace
