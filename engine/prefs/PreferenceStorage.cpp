@@ -167,6 +167,7 @@ void PreferenceStorage::EnsureLoadedLocked() {
     plain_.clear();
     secure_.clear();
     keys_.reset();
+    tags_.clear();
     dirty_ = false;
     folder_ = std::move(folder);
     loaded_ = true;
@@ -265,8 +266,12 @@ bool PreferenceStorage::LoadKeyLocked(bool createWhenMissing, bool* damaged) {
 }
 
 std::string PreferenceStorage::TagLocked(std::string_view key) {
+    if (auto it = tags_.find(key); it != tags_.end()) return it->second;
     LoadKeyLocked(true);
-    return Crypto::Base64(Crypto::HmacSha256(keys_->names, key));
+    std::string tag = Crypto::Base64(Crypto::HmacSha256(keys_->names, key));
+    if (tags_.size() >= 4096) tags_.clear();
+    tags_.emplace(std::string(key), tag);
+    return tag;
 }
 
 std::string PreferenceStorage::BodyLocked() {
@@ -386,6 +391,7 @@ void PreferenceStorage::Reload() {
     plain_.clear();
     secure_.clear();
     keys_.reset();
+    tags_.clear();
     dirty_ = false;
 }
 

@@ -84,6 +84,7 @@ private:
     std::map<std::string, PreferenceValue, std::less<>> plain_;
     std::map<std::string, SecureEntry, std::less<>> secure_;
     std::optional<Keys> keys_;
+    std::map<std::string, std::string, std::less<>> tags_;  // key name -> tag, under keys_
     std::function<bool()> beforeRename_;
 };
 

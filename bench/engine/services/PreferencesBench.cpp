@@ -77,3 +77,18 @@ BENCHMARK(BM_SaveEnciphered1000KeysAllChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadEnciphered1000Keys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// One read of an enciphered int from a loaded store of 1,000 keys.
+void BM_GetEncipheredInt(benchmark::State& state) {
+    loom::LogCapture quiet;
+    loom::ScopedDataFolder folder;
+    loom::PreferenceStorage::Shared().Reload();
+    Fill<loom::SecurePreferences>();
+    for (auto _ : state) benchmark::DoNotOptimize(loom::SecurePreferences::GetInt("TvKey300"));
+    loom::PreferenceStorage::Shared().Reload();
+}
+BENCHMARK(BM_GetEncipheredInt);
+
+}  // namespace
