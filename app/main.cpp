@@ -1,7 +1,17 @@
-// The game's executable. The engine's main loop takes over once the engine runtime lands.
+// The game's executable: reads the command line and runs the engine's frame loop.
+#include "engine/runtime/LaunchOptions.h"
+
 #include <cstdio>
 
-int main(int, char**) {
-    std::puts("Tavolin");
-    return 0;
+int main(int argc, char** argv) {
+    auto options = loom::LaunchOptions::Parse(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "tavolin: %s\n\n%s", options.error.c_str(), loom::LaunchOptions::HelpText("tavolin").c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(loom::LaunchOptions::HelpText("tavolin").c_str(), stdout);
+        return 0;
+    }
+    return loom::Launcher::Run(options);
 }

@@ -3,7 +3,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Guarded.h"
 #include "engine/runtime/Routine.h"
-#include "engine/runtime/RuntimeLog.h"
+#include "engine/os/Log.h"
 
 #include <stdexcept>
 
@@ -61,8 +61,7 @@ void Component::Deactivate() {
 
 RoutineRef Component::StartRoutine(Routine routine) {
     if (!activeAndEnabled_) {
-        detail::RuntimeLog(detail::RuntimeLogLevel::Warning,
-                           "StartRoutine refused: a component of '" + Name() + "' is not active and enabled");
+        Log::Warning("StartRoutine refused: a component of '" + Name() + "' is not active and enabled");
         return {};
     }
     return GetEngine().routines_->Start(this, std::move(routine));

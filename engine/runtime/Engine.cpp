@@ -3,7 +3,7 @@
 #include "engine/runtime/Guarded.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Routine.h"
-#include "engine/runtime/RuntimeLog.h"
+#include "engine/os/Log.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Scene.h"
 
@@ -139,7 +139,7 @@ void Engine::RunFrame() {
 std::int64_t Engine::Run(std::int64_t maxFrames, double maxSeconds) {
     platform_->Start(*this);
     std::int64_t frames = 0;
-    bool paced = !config_.headless && platform_->UsesRealClock();
+    bool paced = !config_.headless;
     while (!quitRequested_) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
         if (maxSeconds >= 0 && time_.unscaledTime + kTimeSlack >= maxSeconds) break;
@@ -238,7 +238,7 @@ void Engine::RunPass(std::uint8_t want) {
             else if (want == Component::kWantsLateUpdate) c->LateUpdate();
             else c->FixedUpdate();
         } catch (const std::exception& e) {
-            detail::RuntimeLog(detail::RuntimeLogLevel::Error, std::string("Exception in ") + phase + " of '" + c->Name() + "': " + e.what());
+            Log::Error(std::string("Exception in ") + phase + " of '" + c->Name() + "': " + e.what());
         }
     }
 }

@@ -23,7 +23,7 @@ class SceneObject;
 
 struct EngineConfig {
     // Headless: each frame advances time by `step` on a manual clock. Otherwise frames follow the real
-    // clock (the platform must also report UsesRealClock for frame pacing).
+    // clock, paced to the target frame rate.
     bool headless = true;
     double step = 1.0 / 60.0;
     // Longest frame delta; a longer gap (a pause, a breakpoint) counts as this much.

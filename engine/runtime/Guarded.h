@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/runtime/Component.h"
-#include "engine/runtime/RuntimeLog.h"
+#include "engine/os/Log.h"
 
 #include <exception>
 #include <string>
@@ -15,9 +15,9 @@ void Guarded(const Component& c, const char* phase, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        RuntimeLog(RuntimeLogLevel::Error, std::string("Exception in ") + phase + " of '" + c.Name() + "': " + e.what());
+        Log::Error(std::string("Exception in ") + phase + " of '" + c.Name() + "': " + e.what());
     } catch (...) {
-        RuntimeLog(RuntimeLogLevel::Error, std::string("Exception in ") + phase + " of '" + c.Name() + "'");
+        Log::Error(std::string("Exception in ") + phase + " of '" + c.Name() + "'");
     }
 }
 

@@ -14,8 +14,8 @@ class Engine;
 //   Present(engine)      show it (swap / flip)
 //
 // Start runs once before the first frame of Engine::Run, Stop once after the last one.
-// UsesRealClock: true for a window (frames follow the real clock and the target frame rate is
-// honoured); false for headless runs (each frame advances time by the fixed step).
+// The clock is the engine's choice (EngineConfig::headless): a windowed engine follows the real
+// clock and sleeps to hold the target frame rate; a headless one advances by the fixed step.
 class IPlatform {
 public:
     virtual ~IPlatform() = default;
@@ -24,7 +24,6 @@ public:
     virtual void Render(Engine&) {}
     virtual void Present(Engine&) {}
     virtual void Stop(Engine&) {}
-    virtual bool UsesRealClock() const { return false; }
 };
 
 class HeadlessPlatform final : public IPlatform {};

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/RuntimeLog.h"
+#include "engine/os/Log.h"
 #include "engine/runtime/Time.h"
 
 #include <algorithm>
@@ -89,8 +89,7 @@ void RoutineRunner::Resume(Entry& entry, Routine::Handle leaf) {
 void RoutineRunner::Finish(Entry& entry) {
     if (entry.dead) return;
     if (entry.root.done() && entry.root.promise().error) {
-        detail::RuntimeLog(detail::RuntimeLogLevel::Error,
-                           "Routine of '" + entry.owner->Name() + "' ended by an exception: " + ErrorText(entry.root.promise().error));
+        Log::Error("Routine of '" + entry.owner->Name() + "' ended by an exception: " + ErrorText(entry.root.promise().error));
     }
     entry.dead = true;
     entry.root.destroy();
@@ -140,8 +139,7 @@ bool RoutineRunner::IsReady(Routine::promise_type& p, Entry& entry) {
                 bool value = p.predicate();
                 return p.wait == Wait::Until ? value : !value;
             } catch (const std::exception& e) {
-                detail::RuntimeLog(detail::RuntimeLogLevel::Error,
-                                   "Routine of '" + entry.owner->Name() + "' stopped: its wait condition threw: " + e.what());
+                Log::Error("Routine of '" + entry.owner->Name() + "' stopped: its wait condition threw: " + e.what());
                 Finish(entry);
                 return false;
             }

@@ -1,7 +1,7 @@
 #include "engine/runtime/SceneObject.h"
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/RuntimeLog.h"
+#include "engine/os/Log.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -130,13 +130,12 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent) {
         for (SceneObject* p = parent; p; p = p->parent_) {
             if (p == this) {
-                detail::RuntimeLog(detail::RuntimeLogLevel::Error,
-                                   "SetParent refused: '" + parent->Name() + "' is '" + name_ + "' or one of its descendants");
+                Log::Error("SetParent refused: '" + parent->Name() + "' is '" + name_ + "' or one of its descendants");
                 return;
             }
         }
         if (parent->engine_ != engine_) {
-            detail::RuntimeLog(detail::RuntimeLogLevel::Error, "SetParent refused: '" + name_ + "' belongs to another engine");
+            Log::Error("SetParent refused: '" + name_ + "' belongs to another engine");
             return;
         }
     }
@@ -217,8 +216,7 @@ void Destroy(SceneObject* object, float delaySeconds) {
 void Destroy(Component* component, float delaySeconds) {
     if (!component) return;
     if (component == &component->Owner().GetTransform()) {
-        detail::RuntimeLog(detail::RuntimeLogLevel::Error,
-                           "Destroy refused: the transform of '" + component->Owner().Name() + "' goes only with its object");
+        Log::Error("Destroy refused: the transform of '" + component->Owner().Name() + "' goes only with its object");
         return;
     }
     component->Owner().GetEngine().RequestDestroy(component, delaySeconds);

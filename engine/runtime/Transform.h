@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Mat2x3.h"
 #include "engine/math/Math.h"
 #include "engine/runtime/Component.h"
 
@@ -16,6 +17,7 @@ struct Affine2 {
     Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, zScale * p.z + tz}; }
     Vec3 ApplyVector(Vec3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, zScale * v.z}; }
     Affine2 operator*(const Affine2& o) const;  // this after o
+    Mat2x3 XY() const { return {a, b, c, d, tx, ty}; }  // the drawing part
     Affine2 Inverse() const;                    // identity-like zeros when singular
 };
 
@@ -52,6 +54,7 @@ public:
 
     Affine2 LocalMatrix() const;
     Affine2 WorldMatrix() const;
+    Mat2x3 WorldMatrix2D() const { return WorldMatrix().XY(); }
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
     Vec3 TransformVector(Vec3 local) const { return WorldMatrix().ApplyVector(local); }

@@ -1,7 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/RuntimeLog.h"
+#include "engine/os/Log.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Scene.h"
 
@@ -30,7 +30,7 @@ void SceneManager::Unregister(std::string_view name) {
 
 bool SceneManager::LoadScene(std::string_view name) {
     if (!IsRegistered(name)) {
-        detail::RuntimeLog(detail::RuntimeLogLevel::Error, "Scene '" + std::string(name) + "' is not registered");
+        Log::Error("Scene '" + std::string(name) + "' is not registered");
         return false;
     }
     Engine& engine = Engine::Current();
@@ -42,7 +42,7 @@ bool SceneManager::LoadScene(std::string_view name) {
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     if (!IsRegistered(name)) {
-        detail::RuntimeLog(detail::RuntimeLogLevel::Error, "Scene '" + std::string(name) + "' is not registered");
+        Log::Error("Scene '" + std::string(name) + "' is not registered");
         return nullptr;
     }
     auto operation = std::make_shared<SceneLoadOperation>(std::string(name));
@@ -91,7 +91,7 @@ void SceneManager::State::EndOfFrame() {
 void SceneManager::State::Activate(const std::string& name) {
     auto it = Registry().find(name);
     if (it == Registry().end()) {
-        detail::RuntimeLog(detail::RuntimeLogLevel::Error, "Scene '" + name + "' is not registered");
+        Log::Error("Scene '" + name + "' is not registered");
         return;
     }
     SceneBuilder builder = it->second;
@@ -100,7 +100,7 @@ void SceneManager::State::Activate(const std::string& name) {
     try {
         builder(scene);
     } catch (const std::exception& e) {
-        detail::RuntimeLog(detail::RuntimeLogLevel::Error, "Building scene '" + name + "' failed: " + e.what());
+        Log::Error("Building scene '" + name + "' failed: " + e.what());
     }
     activeSceneChanged_.Raise(scene);
     sceneLoaded_.Raise(scene);
