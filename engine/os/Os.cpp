@@ -27,6 +27,10 @@ namespace {
 std::mutex g_mutex;
 Os::ProcessLauncher g_launcher;
 std::atomic<NetworkReachability> g_reachability{NetworkReachability::ViaLocalAreaNetwork};
+std::atomic<bool> g_usageAnalytics{true};
+std::string g_productName = "Tavolin";
+std::string g_version = "1.0.0";
+std::map<std::string, std::string> g_crashMetadata;
 
 bool SpawnDetached(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -155,5 +159,37 @@ NetworkReachability Os::Reachability() { return g_reachability.load(); }
 void Os::SetReachability(NetworkReachability reachability) { g_reachability.store(reachability); }
 
 bool Os::RequestAdvertisingIdentifier(const AdvertisingIdCallback&) { return false; }
+
+std::string Os::ProductName() {
+    std::lock_guard lock(g_mutex);
+    return g_productName;
+}
+
+std::string Os::ApplicationVersion() {
+    std::lock_guard lock(g_mutex);
+    return g_version;
+}
+
+void Os::SetApplicationInfo(std::string productName, std::string version) {
+    std::lock_guard lock(g_mutex);
+    g_productName = std::move(productName);
+    g_version = std::move(version);
+}
+
+void Os::SetCrashReportMetadata(const std::string& key, const std::string& value) {
+    {
+        std::lock_guard lock(g_mutex);
+        g_crashMetadata[key] = value;
+    }
+    Log::Debug(fmt::format("Os: crash report metadata {} = {}", key, value));
+}
+
+std::map<std::string, std::string> Os::CrashReportMetadata() {
+    std::lock_guard lock(g_mutex);
+    return g_crashMetadata;
+}
+
+bool Os::UsageAnalyticsEnabled() { return g_usageAnalytics.load(); }
+void Os::SetUsageAnalyticsEnabled(bool enabled) { g_usageAnalytics.store(enabled); }
 
 }  // namespace loom

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,19 @@ public:
     using AdvertisingIdCallback =
         std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
     static bool RequestAdvertisingIdentifier(const AdvertisingIdCallback& callback);
+
+    // The application's product name ("Tavolin") and version text ("1.0.0"); the game may set others.
+    static std::string ProductName();
+    static std::string ApplicationVersion();
+    static void SetApplicationInfo(std::string productName, std::string version);
+
+    // Key-value metadata a crash report would carry. The desktop keeps it in memory (debug log line).
+    static void SetCrashReportMetadata(const std::string& key, const std::string& value);
+    static std::map<std::string, std::string> CrashReportMetadata();
+
+    // The engine's own usage-analytics switch (on by default). The desktop collects nothing either way.
+    static bool UsageAnalyticsEnabled();
+    static void SetUsageAnalyticsEnabled(bool enabled);
 };
 
 }  // namespace loom

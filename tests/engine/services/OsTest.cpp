@@ -71,7 +71,7 @@ TEST(Os, SystemLanguageFromLocaleVariables) {
     EXPECT_EQ(Os::SystemLanguage(), "Turkish");
 }
 
-TEST(Os, DeviceIdentifierIsStableHexAndReachabilityIsOverridable) {
+TEST(Os, DeviceIdentifierIsStableHexAndFlagsAreOverridable) {
     loom::ScopedDataFolder data;
     const std::string id = Os::DeviceUniqueIdentifier();
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
@@ -85,6 +85,14 @@ TEST(Os, DeviceIdentifierIsStableHexAndReachabilityIsOverridable) {
     EXPECT_EQ(Os::Reachability(), loom::NetworkReachability::NotReachable);
     Os::SetReachability(loom::NetworkReachability::ViaLocalAreaNetwork);
     EXPECT_FALSE(Os::RequestAdvertisingIdentifier([](const std::string&, bool, const std::string&) {}));
+
+    Os::SetCrashReportMetadata("user_segment", "a");
+    Os::SetCrashReportMetadata("user_segment", "b");
+    EXPECT_EQ(Os::CrashReportMetadata().at("user_segment"), "b");
+    EXPECT_TRUE(Os::UsageAnalyticsEnabled());
+    Os::SetUsageAnalyticsEnabled(false);
+    EXPECT_FALSE(Os::UsageAnalyticsEnabled());
+    Os::SetUsageAnalyticsEnabled(true);
 }
 
 class NotificationsTest : public ::testing::Test {
