@@ -1,5 +1,7 @@
 #include "core/helpers/CSVReader.h"
 
+#include "core/helpers/CustomDebug.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
@@ -83,6 +85,21 @@ CSVReader::Grid CSVReader::SplitCsvGrid(std::string_view text) {
         for (std::size_t x = 0; x < split[y].size(); ++x) grid[x][y] = split[y][x];
     }
     return grid;
+}
+
+void CSVReader::DebugOutputGrid(const Grid& grid) {
+    if (grid.empty()) return;
+    const std::size_t columns = grid.size();
+    const std::size_t rows = grid.front().size();
+    for (std::size_t y = 0; y + 1 < rows; ++y) {
+        if (!grid[0][y] || grid[0][y]->empty()) continue;
+        std::string line;
+        for (std::size_t x = 0; x + 1 < columns; ++x) {
+            if (grid[x][y]) line += *grid[x][y];
+            line += ", ";
+        }
+        CustomDebug::Log(line);
+    }
 }
 
 std::string CSVReader::GetJsonStringWithCsvFormat(std::string_view json) {

@@ -28,6 +28,9 @@ struct CSVReader {
     static std::vector<std::string> SplitCsvLine(std::string_view line);
     // [field][row] with one more field column than the widest row and one more row than there are rows.
     static Grid SplitCsvGrid(std::string_view text);
+    // Each row below the last whose first cell is not empty: its cells below the last column, each
+    // followed by ", ", as one debug-log line.
+    static void DebugOutputGrid(const Grid& grid);
 
     // The JSON text with every double quote doubled and every comma written as quote-comma-quote, so that
     // it stands as one field of a row.

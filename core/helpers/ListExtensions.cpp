@@ -1,9 +1,12 @@
 #include "core/helpers/ListExtensions.h"
 
+#include "core/system/Exceptions.h"
+
 namespace Modules::General {
 
 void ListExtensions::ThrowOutOfRange() {
-    throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw ArgumentOutOfRangeException("index",
+                                      "Index was out of range. Must be non-negative and less than the size of the collection.");
 }
 
 }  // namespace Modules::General

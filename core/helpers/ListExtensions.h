@@ -4,13 +4,13 @@
 // A list passed by pointer may be null; the null rules apply to those overloads.
 
 #include <cstddef>
-#include <stdexcept>
 #include <utility>
 
 namespace Modules::General {
 
 struct ListExtensions {
-    // Removes element 0 and returns it; an empty list throws the list's out-of-range error and stays unchanged.
+    // Removes element 0 and returns it; an empty list throws ArgumentOutOfRangeException for "index" and
+    // stays unchanged.
     template <class L>
     static typename L::value_type Dequeue(L& list) {
         if (list.empty()) ThrowOutOfRange();

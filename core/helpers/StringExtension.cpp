@@ -210,6 +210,13 @@ std::int32_t StringExtension::ParseInt(std::string_view text, std::int32_t defau
     return static_cast<std::int32_t>(value);
 }
 
+bool StringExtension::TryParseInt(std::string_view text, std::int32_t& value) {
+    long long parsed = 0;
+    if (!ParseInteger(text, parsed) || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+    value = static_cast<std::int32_t>(parsed);
+    return true;
+}
+
 std::uint16_t StringExtension::ParseUShort(const std::string* text, std::uint16_t defaultValue) {
     return text == nullptr ? defaultValue : ParseUShort(std::string_view(*text), defaultValue);
 }

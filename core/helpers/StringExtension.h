@@ -48,6 +48,8 @@ struct StringExtension {
     static std::int32_t ParseInt(std::string_view text, std::int32_t defaultValue);
     static std::uint16_t ParseUShort(const std::string* text, std::uint16_t defaultValue);
     static std::uint16_t ParseUShort(std::string_view text, std::uint16_t defaultValue);
+    // The same integer syntax as ParseInt; false (value untouched) when the text is not one.
+    static bool TryParseInt(std::string_view text, std::int32_t& value);
 
     // Index of the last / first character that satisfies the predicate; -1 when none.
     static int LastIndexOf(std::string_view text, const std::function<bool(char)>& predicate);

@@ -1,4 +1,5 @@
 #include "core/helpers/ArrayExtension.h"
+#include "core/helpers/ArrayHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,25 @@ TEST(ArrayExtension, EngineObjectComparisonSkipsDestroyedObjects) {
     EXPECT_TRUE(ArrayExtension::ArrayContains(a, Handle{alive}));
     EXPECT_FALSE(ArrayExtension::ArrayContains(a, Handle{gone}));
     EXPECT_FALSE(ArrayExtension::ArrayContains(a, Handle{other}));
+}
+
+}  // namespace
+
+namespace {
+
+using Modules::General::ArrayHelper;
+
+TEST(ArrayHelper, AddAndDeleteReplaceTheArray) {
+    std::vector<std::string> array;
+    ArrayHelper::AddArrayElement(array, std::string("a"));
+    std::string& added = ArrayHelper::AddArrayElement(array);
+    added = "b";
+    EXPECT_EQ(array, (std::vector<std::string>{"a", "b"}));
+    ArrayHelper::DeleteArrayElement(array, 0);
+    EXPECT_EQ(array, (std::vector<std::string>{"b"}));
+    ArrayHelper::DeleteArrayElement(array, 1);  // bad index: a warning, nothing else
+    ArrayHelper::DeleteArrayElement(array, -1);
+    EXPECT_EQ(array, (std::vector<std::string>{"b"}));
 }
 
 }  // namespace

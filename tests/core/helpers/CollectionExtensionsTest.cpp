@@ -2,6 +2,7 @@
 #include "core/helpers/HashSet_Flash.h"
 #include "core/helpers/LinkedListExtensions.h"
 #include "core/helpers/ListExtensions.h"
+#include "core/system/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ TEST(ListExtensions, QueueOperationsTakeFromTheFrontAndAppendAtTheEnd) {
 
 TEST(ListExtensions, DequeueAndPeekOnEmptyListThrowAndLeaveItUnchanged) {
     std::vector<int> empty;
-    EXPECT_THROW(ListExtensions::Dequeue(empty), std::out_of_range);
-    EXPECT_THROW(ListExtensions::Peek(empty), std::out_of_range);
+    EXPECT_THROW(ListExtensions::Dequeue(empty), Modules::General::ArgumentOutOfRangeException);
+    EXPECT_THROW(ListExtensions::Peek(empty), Modules::General::ArgumentOutOfRangeException);
     EXPECT_TRUE(empty.empty());
 }
 
