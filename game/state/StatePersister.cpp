@@ -4,6 +4,8 @@
 
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SecurePreferences.h"
+#include "engine/runtime/SceneObject.h"
+#include "game/state/Toolbox.h"
 
 namespace {
 
@@ -56,6 +58,11 @@ constexpr int kCycleStart = 500;
 
 StatePersister::StatePersister() = default;
 StatePersister::~StatePersister() = default;
+
+void StatePersister::Awake() {
+    loom::DontDestroyOnLoad(this);
+    if (Toolbox* toolbox = Toolbox::Instance()) toolbox->statePersister = this;
+}
 
 // ---- Clock ------------------------------------------------------------------------------------
 

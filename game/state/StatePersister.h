@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/Component.h"
 #include "game/content/TvConstants.h"
 #include "game/state/StaticEvent.h"
 
@@ -19,17 +20,18 @@
 // disk only through SaveData: after CurrentLevel, CurrentDailyPuzzleDayNumber or
 // LastPassedDailyPuzzleNumber is set, when FirstStart is set, and when the application pauses.
 //
-// The class is spread over several sources: the stored values (StatePersister.cpp), the level saves
-// and used-words history (StatePersisterLevelSaves.cpp); further parts of the object's life add
-// their own.
-class StatePersister {
+// A persistent scene component: created with the boot scene, kept across scene loads and written
+// into Toolbox::statePersister when created. The class is spread over several sources: the stored
+// values (StatePersister.cpp), the level saves and used-words history (StatePersisterLevelSaves.cpp);
+// further parts of the object's life add their own.
+class StatePersister : public loom::Component {
 public:
     using Languages = TvConstants::Languages;
     using ColorSchemeSetting = TvConstants::ColorSchemeSetting;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     StatePersister();
-    virtual ~StatePersister();
+    ~StatePersister() override;
 
     // The wall clock used for the local dates of the state (the system clock unless set).
     void SetClock(Clock clock);
@@ -263,6 +265,8 @@ public:
     std::vector<char32_t> UsedCharsCache;
 
 protected:
+    void Awake() override;
+
     bool _dirty = false;
     bool _soundEnabledCache = true;
     ColorSchemeSetting _colorSchemeSettingCache = ColorSchemeSetting::Auto;

@@ -2,20 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/os/Log.h"
 #include "engine/os/Paths.h"
 #include "engine/prefs/PreferenceStorage.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SecurePreferences.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneObject.h"
 #include "game/state/StatePersister.h"
+#include "game/state/Toolbox.h"
 
 // A state object over an empty preference storage in a temporary data folder.
 class StateFixture : public ::testing::Test {
 protected:
-    StateFixture() { loom::PreferenceStorage::Shared().Reload(); }
-    ~StateFixture() override { loom::PreferenceStorage::Shared().Reload(); }
+    StateFixture() {
+        loom::PreferenceStorage::Shared().Reload();
+        Toolbox::ResetForTesting();
+        sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+    }
+    ~StateFixture() override {
+        engine_.Shutdown();
+        Toolbox::ResetForTesting();
+        loom::PreferenceStorage::Shared().Reload();
+    }
 
     StatePersister& Sp() { return *sp_; }
 
@@ -28,7 +37,8 @@ protected:
 
     loom::LogCapture log_;  // keeps the store's start-up lines out of the test output
     loom::ScopedDataFolder folder_;
-    std::unique_ptr<StatePersister> sp_ = std::make_unique<StatePersister>();
+    loom::Engine engine_;
+    StatePersister* sp_ = nullptr;
 };
 
 // Counts the raises of a static event while alive.
