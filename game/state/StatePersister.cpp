@@ -144,10 +144,11 @@ void StatePersister::LoadCaches() {
 void StatePersister::NeedToUpdateCoinsNumber() { OnNeedToUpdateCoinsNumber.Raise(); }
 
 int StatePersister::GetDailyReward(int day) const {
-    if (DailyPuzzleRewardsCache.empty()) return TvConstants::kDailyPuzzleRewardsDefaultValue.back();
-    if (day < 0) day = 0;
-    const auto index = static_cast<std::size_t>(day);
-    return index < DailyPuzzleRewardsCache.size() ? DailyPuzzleRewardsCache[index] : DailyPuzzleRewardsCache.back();
+    // Before the caches are loaded the table itself serves.
+    static const std::vector<int> defaults = DailyPuzzleRewards();
+    const std::vector<int>& table = DailyPuzzleRewardsCache.empty() ? defaults : DailyPuzzleRewardsCache;
+    const auto index = static_cast<std::size_t>(day < 0 ? 0 : day);
+    return index < table.size() ? table[index] : table.back();
 }
 
 std::vector<int> StatePersister::DailyPuzzleRewards() {
