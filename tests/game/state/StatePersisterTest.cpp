@@ -173,6 +173,7 @@ TEST_F(StatePersisterValues, CoinsEventOnlyOnRequest) {
 
 TEST_F(StatePersisterValues, DailyRewardTableClampsToTheLastDay) {
     auto& sp = Sp();
+    EXPECT_EQ(sp.GetDailyReward(1), 20);  // before the caches are loaded
     sp.LoadCaches();
     const std::pair<int, int> cases[] = {{0, 10}, {1, 20}, {8, 90}, {9, 90}, {25, 90}};
     for (const auto& [day, reward] : cases) EXPECT_EQ(sp.GetDailyReward(day), reward) << day;
