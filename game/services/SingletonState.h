@@ -1,12 +1,9 @@
 #pragma once
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <mutex>
 #include <string>
-#include <typeinfo>
 
+#include "core/system/TypeBuilder.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/SceneObject.h"
@@ -16,16 +13,7 @@ namespace singleton_detail {
 // The full name of T as the log lines print it: namespaces joined by "." ("Zv.TimeManager").
 template <class T>
 const std::string& TypeFullName() {
-    static const std::string name = [] {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-        std::string text = status == 0 && demangled ? demangled : typeid(T).name();
-        std::free(demangled);
-        for (std::size_t pos = text.find("::"); pos != std::string::npos; pos = text.find("::", pos))
-            text.replace(pos, 2, ".");
-        return text;
-    }();
-    return name;
+    return Modules::General::TypeOf<T>().FullName();
 }
 
 // The state both singleton bases keep per component type T.

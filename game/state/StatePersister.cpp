@@ -141,7 +141,7 @@ void StatePersister::LoadCaches() {
     DailyPuzzleRewardsCache = DailyPuzzleRewards();
 }
 
-void StatePersister::NeedToUpdateCoinsNumber() { OnNeedToUpdateCoinsNumber.Raise(); }
+void StatePersister::NeedToUpdateCoinsNumber() { OnNeedToUpdateCoinsNumber.Invoke(); }
 
 int StatePersister::GetDailyReward(int day) const {
     // Before the caches are loaded the table itself serves.
@@ -175,7 +175,7 @@ void StatePersister::SetCurrentLevel(int value) {
     const int raw = GetInt(key, 1);
     SetInt(key, value);
     SaveData();
-    if (value != raw) OnLevelNumberUpdate.Raise();
+    if (value != raw) OnLevelNumberUpdate.Invoke();
 }
 
 int StatePersister::CurrentDailyPuzzleDayNumber() const { return GetInt(LanguageKey(kCurrentDailyPuzzleDayNumberKey), 0); }
@@ -265,7 +265,7 @@ void StatePersister::SetColorChemeSetting(ColorSchemeSetting value) {
     SetInt(kColorSchemeSettingKey, static_cast<int>(value));
     _colorSchemeSettingCache = value;
     _lastColorScheme = value;
-    OnNeedToChangeColorScheme.Raise();
+    OnNeedToChangeColorScheme.Invoke();
 }
 
 bool StatePersister::MainButtonActivated() const {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/system/Event.h"
 #include "engine/runtime/Component.h"
 #include "game/content/TvConstants.h"
-#include "game/state/StaticEvent.h"
 
 // The one owner of every persisted player value. Every other part of the game reads and writes
 // player values only through these properties. Values live in the enciphering preference store
@@ -225,13 +225,14 @@ public:
     static std::string IntListToString(const std::vector<int>& list);
     static std::vector<int> stringToIntList(std::string_view text);
 
-    // ---- Static change events -----------------------------------------------------------------
+    // ---- Static change events (handlers may be added and removed from any thread) --------------
 
-    static inline StaticEvent<> OnNeedToChangeColorScheme;
-    static inline StaticEvent<> OnLanguageChanged;
-    static inline StaticEvent<> OnDayChanged;
-    static inline StaticEvent<> OnNeedToUpdateCoinsNumber;
-    static inline StaticEvent<> OnLevelNumberUpdate;
+    using ChangeEvent = Modules::General::Event<void()>;
+    static inline ChangeEvent OnNeedToChangeColorScheme;
+    static inline ChangeEvent OnLanguageChanged;
+    static inline ChangeEvent OnDayChanged;
+    static inline ChangeEvent OnNeedToUpdateCoinsNumber;
+    static inline ChangeEvent OnLevelNumberUpdate;
 
     // ---- Run-time fields (not stored; reset on every start of the process) --------------------
 

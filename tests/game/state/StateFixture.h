@@ -42,24 +42,25 @@ protected:
 };
 
 // Counts the raises of a static event while alive.
-template <class Event>
 class RaiseCounter {
 public:
-    explicit RaiseCounter(Event& event) : RaiseCounter(event, [] {}) {}
+    explicit RaiseCounter(StatePersister::ChangeEvent& event) : RaiseCounter(event, [] {}) {}
     template <class Fn>
-    RaiseCounter(Event& event, Fn onRaise)
-        : event_(event), id_(event.Add([this, onRaise] {
+    RaiseCounter(StatePersister::ChangeEvent& event, Fn onRaise)
+        : event_(event), handler_([this, onRaise] {
               ++count_;
               onRaise();
-          })) {}
-    ~RaiseCounter() { event_.Remove(id_); }
+          }) {
+        event_ += handler_;
+    }
+    ~RaiseCounter() { event_ -= handler_; }
     RaiseCounter(const RaiseCounter&) = delete;
     RaiseCounter& operator=(const RaiseCounter&) = delete;
 
     int Count() const { return count_; }
 
 private:
-    Event& event_;
-    typename Event::Id id_;
+    StatePersister::ChangeEvent& event_;
+    Modules::General::Action handler_;
     int count_ = 0;
 };
