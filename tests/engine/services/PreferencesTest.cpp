@@ -181,6 +181,7 @@ TEST_F(PreferencesTest, EncipheredNamesAndValuesNeverAppearInTheFile) {
     SecurePreferences::SetString("TvSecretWord", "crossword-answer");
     SecurePreferences::SetInt("TvCoins", 123456789);
     Preferences::SetString("MainButtonActivated", "visible-plain");
+    Preferences::SetString("Greeting", "Привет, dünya");  // valid UTF-8 stays readable text
     ASSERT_TRUE(Preferences::Save());
     const std::string bytes = FileBytes();
     EXPECT_EQ(bytes.find("TvSecretWord"), std::string::npos);
@@ -188,6 +189,7 @@ TEST_F(PreferencesTest, EncipheredNamesAndValuesNeverAppearInTheFile) {
     EXPECT_EQ(bytes.find("TvCoins"), std::string::npos);
     EXPECT_EQ(bytes.find("123456789"), std::string::npos);
     EXPECT_NE(bytes.find("visible-plain"), std::string::npos);
+    EXPECT_NE(bytes.find("Привет, dünya"), std::string::npos);
 
     const fs::path key = Preferences::FilePath().parent_path() / loom::PreferenceStorage::kKeyFileName;
     EXPECT_EQ(fs::file_size(key), 32u);
