@@ -40,13 +40,17 @@ void Component::Activate() {
     if (!awake_) {
         awake_ = true;
         detail::Guarded(*this, "Awake", [this] { Awake(); });
-        if (destroyed_ || !owner_->ActiveInHierarchy()) return;
     }
-    if (!enabled_ || activeAndEnabled_) return;
+    if (destroyed_ || !owner_->ActiveInHierarchy() || !enabled_) {
+        // Awake may start routines and then disable its object or itself.
+        if (routineCount_ > 0 && !activeAndEnabled_) GetEngine().routines_->StopAll(this);
+        return;
+    }
+    if (activeAndEnabled_) return;
     activeAndEnabled_ = true;
     Engine& engine = GetEngine();
     engine.Register(this);
-    if (!started_) engine.QueueStart(this);
+    if (!started_ && !startQueued_) engine.QueueStart(this);
     detail::Guarded(*this, "OnEnable", [this] { OnEnable(); });
 }
 
@@ -60,7 +64,8 @@ void Component::Deactivate() {
 }
 
 RoutineRef Component::StartRoutine(Routine routine) {
-    if (!activeAndEnabled_) {
+    // Also allowed during Awake, before the component counts as active and enabled.
+    if (!enabled_ || destroyed_ || !owner_->ActiveInHierarchy()) {
         Log::Warning("StartRoutine refused: a component of '" + Name() + "' is not active and enabled");
         return {};
     }

@@ -61,7 +61,8 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     // Per-frame routines (see Routine.h). The first step runs at once inside StartRoutine. Refused (an
-    // empty ref and a log line) while the component is not active and enabled.
+    // empty ref and a log line) while the component is disabled or its object inactive; allowed from
+    // Awake on.
     RoutineRef StartRoutine(Routine routine);
     void StopRoutine(RoutineRef routine);
     void StopAllRoutines();

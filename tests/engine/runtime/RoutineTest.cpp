@@ -126,10 +126,17 @@ TEST_F(RoutineFixture, StopOneOrAllAndStopOnDisableOrDestroy) {
     (void)c;
 }
 
-TEST_F(RoutineFixture, RefusedOnAnInactiveComponent) {
+TEST_F(RoutineFixture, RefusedOnAnInactiveComponentAllowedFromAwake) {
     host->SetEnabled(false);
     EXPECT_FALSE(host->StartRoutine(host->Steps(1)));
     EXPECT_TRUE(host->log.empty());
+
+    struct Early : Host {
+        void Awake() override { StartRoutine(Steps(3)); }
+    };
+    auto* early = SceneObject::Create("Early")->AddComponent<Early>();
+    driver.RunFrames(1);
+    EXPECT_EQ(early->log, (Log{"step0@0", "step1@1"}));
 }
 
 TEST_F(RoutineFixture, ScaledWaitHoldsAtTimeScaleZeroWhileRealtimeGoesOn) {
