@@ -137,7 +137,6 @@ public:
     // and clears the dirty flag; otherwise does nothing.
     void SaveData();
     bool IsDirty() const { return _dirty; }
-    void SetDirty(bool dirty) { _dirty = dirty; }
 
     // Loads the caches of the stored values from the store (done once at start).
     void LoadCaches();
