@@ -308,6 +308,11 @@ void Engine::DestroyObjectNow(SceneObject* object) {
     RunDestroyCallbacks(*object);
     if (!handle) return;
     auto owned = object->Detach();
+    object->Visit([](SceneObject& o) {
+        o.MarkDead();
+        for (auto& c : o.components_) c->MarkDead();
+        return true;
+    });
     if (SceneObject* parent = object->parent_) parent->transform_->OnChildrenChanged();
     owned.reset();
 }
@@ -323,7 +328,9 @@ void Engine::DestroyComponentNow(Component* c) {
     if (!handle) return;
     auto& list = c->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    c->MarkDead();
+    list.erase(it);
 }
 
 // ---- scenes ----

@@ -11,6 +11,7 @@ namespace loom {
 // A non-owning reference to an engine object (a scene object, a component, or an interface that a
 // component implements). It reads as empty once the object has been destroyed, so a callback that
 // outlives its object finds nothing instead of a dangling pointer. Cheap to copy (one shared count).
+// Handles may be copied on any thread, but read them (Get, bool) on the main thread, where objects die.
 //
 //   loom::Handle<Counter> counter = obj->AddComponent<Counter>();
 //   ...

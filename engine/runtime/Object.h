@@ -33,6 +33,11 @@ protected:
 
 private:
     friend class Engine;
+    friend class SceneObject;
+    // Handles read as empty from here on; done before deletion starts, so code run by destructors
+    // finds no half-destroyed object through a handle.
+    void MarkDead() { token_->alive = false; }
+
     std::shared_ptr<LifeToken> token_;
     std::uint64_t id_;
 };

@@ -26,6 +26,8 @@ void SceneObject::SetNextOwner(SceneObject* owner) { t_nextOwner = owner; }
 SceneObject::SceneObject(std::string name, Engine& engine) : name_(std::move(name)), engine_(&engine) {}
 
 SceneObject::~SceneObject() {
+    MarkDead();
+    for (auto& c : components_) c->MarkDead();
     // Children first, then the components (the transform last).
     children_.clear();
     while (!components_.empty()) components_.pop_back();
