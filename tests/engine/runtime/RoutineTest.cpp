@@ -203,3 +203,37 @@ TEST_F(RoutineFixture, RoutineThatStopsItselfOrDisablesItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counted {
+    int* destroyed;
+    ~Counted() { ++*destroyed; }
+};
+
+struct Nester : loom::Component {
+    int destroyed = 0;
+    loom::Routine Inner() {
+        Counted local{&destroyed};
+        for (;;) co_await loom::NextFrame{};
+    }
+    loom::Routine Outer() {
+        Counted local{&destroyed};
+        co_await Inner();
+    }
+};
+
+TEST(Routines, StoppingAParentDestroysItsSuspendedChildFrame) {
+    loom::TestDriver driver;
+    auto* n = loom::SceneObject::Create("N")->AddComponent<Nester>();
+    auto ref = n->StartRoutine(n->Outer());
+    driver.RunFrames(2);
+    EXPECT_EQ(n->destroyed, 0);
+    n->StopRoutine(ref);
+    EXPECT_EQ(n->destroyed, 2) << "both frames' locals are gone";
+    n->StartRoutine(n->Outer());
+    loom::Destroy(&n->Owner());
+    driver.RunFrames(1);  // the owner's destruction takes the routine with it
+}
+
+}  // namespace
