@@ -1,0 +1,27 @@
+#pragma once
+// Reads the installed word sources of one language and makes its main list (common words in
+// frequency order), its bonus list (every further valid form) and its blocklist.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace content {
+
+struct SourcePaths {
+    std::string nodeModules;  // folder holding the npm packages
+    std::string dataDir;      // tools/content/data
+};
+
+struct LanguageWords {
+    std::vector<std::u32string> main;   // frequency order
+    std::vector<int> ranks;             // frequency rank of each main word (1 = most common)
+    std::vector<std::u32string> bonus;  // sorted
+    std::unordered_set<std::u32string> blocklist;
+    size_t validForms = 0;
+};
+
+// forced: words that must be in the main list (the kitchen words), normalised.
+LanguageWords BuildLanguageWords(int language, const SourcePaths& paths,
+                                 const std::vector<std::u32string>& forced);
+
+}  // namespace content
