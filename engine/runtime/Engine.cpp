@@ -45,6 +45,7 @@ Engine::~Engine() {
     scenes_.clear();
     persistent_.reset();
     routines_->Clear();
+    while (!extensions_.empty()) extensions_.pop_back();
     if (g_current == this) g_current = previous_;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace loom {
@@ -103,6 +104,14 @@ public:
 
     InputState& GetInput() { return input_; }
 
+    // Per-engine state of other engine parts (presentation, tweens, ...): made on first request with
+    // T(Engine&) or T(), owned by the engine and destroyed with it, after every object is gone, in
+    // the reverse order of creation.
+    template <class T>
+    T& Extension();
+    template <class T>
+    T* FindExtension() const;
+
     // Scenes: the active one (where new root objects go), the persistent one, and every loaded one
     // (the persistent one last).
     Scene& ActiveScene() const { return *active_; }
@@ -166,8 +175,19 @@ private:
     void ReplaceScenes(const std::string& name);
     void UnloadScene(Scene& scene);
 
+    template <class T>
+    static const void* ExtensionKey() {
+        static const char key = 0;
+        return &key;
+    }
+    struct ExtensionSlot {
+        const void* key;
+        std::shared_ptr<void> object;
+    };
+
     EngineConfig config_;
     Engine* previous_ = nullptr;
+    std::vector<ExtensionSlot> extensions_;
     std::unique_ptr<IPlatform> platform_;
     std::unique_ptr<IClock> clock_;
     ManualClock* manualClock_ = nullptr;
@@ -195,5 +215,23 @@ private:
     bool quitRequested_ = false, inFrame_ = false;
     int targetFrameRate_ = -1;
 };
+
+template <class T>
+T* Engine::FindExtension() const {
+    for (const auto& slot : extensions_)
+        if (slot.key == ExtensionKey<T>()) return static_cast<T*>(slot.object.get());
+    return nullptr;
+}
+
+template <class T>
+T& Engine::Extension() {
+    if (T* found = FindExtension<T>()) return *found;
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_shared<T>(*this);
+    else made = std::make_shared<T>();
+    T* raw = made.get();
+    extensions_.push_back({ExtensionKey<T>(), std::move(made)});
+    return *raw;
+}
 
 }  // namespace loom

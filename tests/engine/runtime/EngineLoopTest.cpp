@@ -197,3 +197,32 @@ TEST(LaunchOptions, ReadsTheCommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Tally {
+    explicit Tally(loom::Engine& e) : engine(&e) {}
+    loom::Engine* engine;
+    int uses = 0;
+};
+
+TEST(EngineLoop, ExtensionsAreMadeOnceAndDieWithTheirEngine) {
+    std::weak_ptr<int> alive;
+    {
+        loom::TestDriver driver;
+        auto& engine = driver.GetEngine();
+        EXPECT_EQ(engine.FindExtension<Tally>(), nullptr);
+        engine.Extension<Tally>().uses++;
+        engine.Extension<Tally>().uses++;
+        EXPECT_EQ(engine.FindExtension<Tally>()->uses, 2);
+        EXPECT_EQ(engine.Extension<Tally>().engine, &engine);
+        auto shared = std::make_shared<int>(1);
+        alive = shared;
+        engine.Extension<std::shared_ptr<int>>() = std::move(shared);
+        loom::TestDriver other;
+        EXPECT_EQ(other.GetEngine().FindExtension<Tally>(), nullptr);
+    }
+    EXPECT_TRUE(alive.expired());
+}
+
+}  // namespace
