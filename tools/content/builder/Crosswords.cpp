@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <set>
 
@@ -209,10 +210,19 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
             int n = static_cast<int>(input.main[i].size());
             if (n >= 2 && n <= plan.maxWordLen && input.main[i] != keyword) pool.push_back(i);
         }
+        // The circle grows with the level: the wished size leans to the top of the curve's range as
+        // the series goes on; bases of that size come first, the other sizes after them.
+        double lean = 1.0 + static_cast<double>(lv) / 150.0;
+        int span = plan.circleMax - plan.circleMin + 1;
+        int wished = plan.circleMin + std::min(span - 1, static_cast<int>(std::pow(Random01(rng), 1.0 / lean) * span));
         std::vector<std::pair<double, size_t>> bases;
         for (size_t i : pool) {
             int n = static_cast<int>(input.main[i].size());
-            if ((n >= plan.circleMin || !keyword.empty()) && n <= plan.circleMax) bases.push_back({(static_cast<double>(i) + 50.0) * (0.3 + Random01(rng)), i});
+            if ((n >= plan.circleMin || !keyword.empty()) && n <= plan.circleMax) {
+                double key = (static_cast<double>(i) + 50.0) * (0.3 + Random01(rng));
+                if (keyword.empty() && n != wished) key += 1e9;
+                bases.push_back({key, i});
+            }
         }
         std::sort(bases.begin(), bases.end());
         if (!keyword.empty()) bases.insert(bases.begin(), {0.0, input.main.size()});  // the keyword alone
@@ -253,8 +263,9 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
                     std::sort(order.begin(), order.end());
                     std::vector<std::u32string> words = mandatory;
                     for (auto& c : order) words.push_back(c.second);
-                    size_t target = static_cast<size_t>(plan.wordsMin) +
-                                    RandomBelow(rng, static_cast<size_t>(plan.wordsMax - plan.wordsMin + 1));
+                    int wordSpan = plan.wordsMax - plan.wordsMin + 1;
+                    size_t target = static_cast<size_t>(
+                        plan.wordsMin + std::min(wordSpan - 1, static_cast<int>(std::pow(Random01(rng), 1.0 / lean) * wordSpan)));
                     Sublevel sub;
                     if (!LayoutCrossword(words, mandatory.size(), target, rng, sub)) continue;
                     if (static_cast<int>(sub.words.size()) < plan.wordsMin) continue;
