@@ -7,7 +7,7 @@
 namespace loom {
 
 void InputState::BeginFrame() {
-    down_ = up_ = false;
+    down_ = up_ = secondaryDown_ = suppressed_ = false;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 }
@@ -21,7 +21,7 @@ void InputState::ApplyQueued() {
 void InputState::Reset() {
     queued_.clear();
     touches_.clear();
-    down_ = held_ = up_ = false;
+    down_ = held_ = up_ = secondaryDown_ = secondaryHeld_ = suppressed_ = false;
     primaryId_ = -1;
 }
 
@@ -57,6 +57,13 @@ void InputState::Apply(const PointerEvent& e) {
             if (e.id == primaryId_ || (primaryId_ < 0 && e.id == 0)) position_ = e.position;
             break;
         }
+        case PointerEventKind::SecondaryDown:
+            secondaryDown_ = secondaryHeld_ = true;
+            if (primaryId_ < 0) position_ = e.position;
+            break;
+        case PointerEventKind::SecondaryUp:
+            secondaryHeld_ = false;
+            break;
         case PointerEventKind::Up: {
             if (Touch* t = FindTouch(e.id)) {
                 t->position = e.position;
@@ -77,6 +84,9 @@ bool Input::PointerDown() { return Engine::Current().GetInput().PointerDown(); }
 bool Input::PointerHeld() { return Engine::Current().GetInput().PointerHeld(); }
 bool Input::PointerUp() { return Engine::Current().GetInput().PointerUp(); }
 Vec2 Input::PointerPosition() { return Engine::Current().GetInput().PointerPosition(); }
+bool Input::SecondaryDown() { return Engine::Current().GetInput().SecondaryDown(); }
+bool Input::SecondaryHeld() { return Engine::Current().GetInput().SecondaryHeld(); }
+void Input::SuppressThisFrame() { Engine::Current().GetInput().SuppressThisFrame(); }
 bool Input::MultiTouchEnabled() { return Engine::Current().GetInput().MultiTouchEnabled(); }
 void Input::SetMultiTouchEnabled(bool enabled) { Engine::Current().GetInput().SetMultiTouchEnabled(enabled); }
 std::size_t Input::TouchCount() { return Engine::Current().GetInput().Touches().size(); }

@@ -15,11 +15,11 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class PointerEventKind { Down, Move, Up };
+enum class PointerEventKind { Down, Move, Up, SecondaryDown, SecondaryUp };
 
 struct PointerEvent {
     PointerEventKind kind;
-    int id;          // pointer / finger id; the mouse is 0
+    int id;          // pointer / finger id; the mouse is 0 (Secondary*: the right mouse button)
     Vec2 position;   // screen pixels, origin top left
 };
 
@@ -33,13 +33,20 @@ public:
     void QueueMove(Vec2 position, int id = 0) { Queue({PointerEventKind::Move, id, position}); }
     void QueueUp(Vec2 position, int id = 0) { Queue({PointerEventKind::Up, id, position}); }
 
-    bool PointerDown() const { return down_; }
-    bool PointerHeld() const { return held_; }
-    bool PointerUp() const { return up_; }
+    void QueueSecondaryDown(Vec2 position) { Queue({PointerEventKind::SecondaryDown, 0, position}); }
+    void QueueSecondaryUp(Vec2 position) { Queue({PointerEventKind::SecondaryUp, 0, position}); }
+
+    bool PointerDown() const { return down_ && !suppressed_; }
+    bool PointerHeld() const { return held_ && !suppressed_; }
+    bool PointerUp() const { return up_ && !suppressed_; }
     Vec2 PointerPosition() const { return position_; }
+    bool SecondaryDown() const { return secondaryDown_ && !suppressed_; }
+    bool SecondaryHeld() const { return secondaryHeld_ && !suppressed_; }
     bool MultiTouchEnabled() const { return multiTouch_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
-    const std::vector<Touch>& Touches() const { return touches_; }
+    const std::vector<Touch>& Touches() const { return suppressed_ ? kNoTouches : touches_; }
+    // Everything reads as released for the rest of this frame (an overlay swallowing the input).
+    void SuppressThisFrame() { suppressed_ = true; }
 
     // Called by the engine: clears the per-frame flags, then applies what was queued.
     void BeginFrame();
@@ -52,7 +59,9 @@ private:
 
     std::vector<PointerEvent> queued_;
     std::vector<Touch> touches_;
+    static inline const std::vector<Touch> kNoTouches{};
     bool down_ = false, held_ = false, up_ = false;
+    bool secondaryDown_ = false, secondaryHeld_ = false, suppressed_ = false;
     bool multiTouch_ = true;
     int primaryId_ = -1;
     Vec2 position_;
@@ -65,6 +74,10 @@ public:
     static bool PointerHeld();
     static bool PointerUp();    // went up this frame
     static Vec2 PointerPosition();
+    static bool SecondaryDown();  // the right mouse button went down this frame
+    static bool SecondaryHeld();
+    // Input reads as released for the rest of this frame.
+    static void SuppressThisFrame();
     static bool MultiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
     static std::size_t TouchCount();

@@ -115,6 +115,24 @@ TEST(EngineLoop, PointerInputFromScriptedEvents) {
     EXPECT_EQ(loom::Input::TouchCount(), 0u);
 }
 
+TEST(EngineLoop, SecondaryButtonAndSuppressedFrame) {
+    loom::TestDriver driver;
+    auto& input = driver.GetEngine().GetInput();
+    input.QueueSecondaryDown({5, 5});
+    driver.PointerDown({1, 1});
+    driver.RunFrames(1);
+    EXPECT_TRUE(loom::Input::SecondaryDown());
+    EXPECT_TRUE(loom::Input::PointerDown());
+    loom::Input::SuppressThisFrame();
+    EXPECT_FALSE(loom::Input::PointerDown());
+    EXPECT_FALSE(loom::Input::PointerHeld());
+    EXPECT_EQ(loom::Input::TouchCount(), 0u);
+    driver.RunFrames(1);
+    EXPECT_TRUE(loom::Input::PointerHeld()) << "the next frame sees the input again";
+    EXPECT_FALSE(loom::Input::SecondaryDown());
+    EXPECT_TRUE(loom::Input::SecondaryHeld());
+}
+
 TEST(EngineLoop, SecondFingerIgnoredWithMultiTouchOff) {
     loom::TestDriver driver;
     loom::Input::SetMultiTouchEnabled(false);
