@@ -1,5 +1,6 @@
 #include "core/helpers/Pool/PoolManager.h"
 
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneObject.h"
 
 namespace Modules::General::Pool {
@@ -15,25 +16,20 @@ loom::Transform* MakeAnchor(const char* name, loom::SceneObject* parent) {
     return &transform;
 }
 
-std::unique_ptr<PoolManager>& InstanceSlot() {
-    static std::unique_ptr<PoolManager> instance;
-    return instance;
-}
-
 }  // namespace
 
 PoolManager& PoolManager::Instance() {
-    auto& instance = InstanceSlot();
-    // The scene objects live in an engine; once they are gone (that engine shut down, or someone
-    // destroyed them) the pools refer to nothing, so a new manager is made.
-    if (!instance || instance->Root() == nullptr) {
-        instance.reset();
-        instance = std::make_unique<PoolManager>();
-    }
-    return *instance;
+    PoolManager& manager = loom::Engine::Current().Extension<PoolManager>();
+    manager.EnsureAnchors();
+    return manager;
 }
 
-PoolManager::PoolManager() {
+PoolManager::PoolManager() { EnsureAnchors(); }
+
+void PoolManager::EnsureAnchors() {
+    // Someone destroyed the anchors: make them again so that units still have somewhere to hang.
+    if (root_ && workAnchor_ && idleAnchor_) return;
+    if (loom::SceneObject* old = root_.Get()) loom::Destroy(old);
     loom::SceneObject* root = loom::SceneObject::Create("PoolManager");
     loom::DontDestroyOnLoad(root);
     root_ = root;

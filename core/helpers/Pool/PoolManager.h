@@ -11,10 +11,10 @@
 namespace Modules::General::Pool {
 
 // Named pools over one scene object "PoolManager" with the anchors "Work" (visible) and "Idle"
-// (inactive, so what hangs under it is hidden). Kept across scene loads; made again when the engine
-// that held its objects is gone.
+// (inactive, so what hangs under it is hidden). One per engine, kept across scene loads.
 class PoolManager {
 public:
+    // The current engine's manager, made on first use.
     static PoolManager& Instance();
 
     PoolManager();
@@ -40,6 +40,8 @@ public:
     loom::SceneObject* Root() const { return root_.Get(); }
 
 private:
+    void EnsureAnchors();
+
     std::map<std::string, std::unique_ptr<Pool>> pools_;
     Pool* defaultPool_ = nullptr;
     loom::Handle<loom::SceneObject> root_;

@@ -151,6 +151,14 @@ TEST_F(PoolTest, ManagerAnchorsAndSecondTemplateRefused) {
     Coin* coin = manager.GetDefaultPool().TakeObject<Coin>("PoolTestCoin");
     manager.GetDefaultPool().Restore(coin);
     EXPECT_EQ(coin->restored, 0);
+
+    // Anchors destroyed from outside are made again.
+    loom::Destroy(manager.Root());
+    driver_.RunFrames(1);
+    PoolManager& again = PoolManager::Instance();
+    EXPECT_EQ(&again, &manager);
+    ASSERT_NE(again.IdleAnchor(), nullptr);
+    EXPECT_FALSE(again.IdleAnchor()->Owner().ActiveSelf());
 }
 
 }  // namespace
