@@ -15,6 +15,12 @@ namespace loom {
 
 namespace {
 Engine* g_current = nullptr;
+// Live engines in order of creation; the current one is the last made that still lives (unless a
+// shutdown borrows the slot for its callbacks).
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
@@ -34,7 +40,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), platform_(std:
     active_ = scenes_.back().get();
     sceneState_ = std::make_unique<SceneManager::State>(*this);
     routines_ = std::make_unique<RoutineRunner>(*this);
-    previous_ = g_current;
+    LiveEngines().push_back(this);
     g_current = this;
     MainThreadQueue::RecordMainThread();
 }
@@ -46,7 +52,9 @@ Engine::~Engine() {
     persistent_.reset();
     routines_->Clear();
     while (!extensions_.empty()) extensions_.pop_back();
-    if (g_current == this) g_current = previous_;
+    auto& live = LiveEngines();
+    std::erase(live, this);
+    if (g_current == this) g_current = live.empty() ? nullptr : live.back();
 }
 
 Engine& Engine::Current() {

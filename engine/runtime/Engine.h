@@ -103,6 +103,10 @@ public:
     void RemoveFrameHook(HookId id);
 
     InputState& GetInput() { return input_; }
+    // This engine's clock (Time reads the current engine's).
+    std::int64_t FrameCount() const { return time_.frameCount; }
+    double ScaledTime() const { return time_.scaledTime; }
+    double UnscaledTime() const { return time_.unscaledTime; }
 
     // Per-engine state of other engine parts (presentation, tweens, ...): made on first request with
     // T(Engine&) or T(), owned by the engine and destroyed with it, after every object is gone, in
@@ -186,7 +190,6 @@ private:
     };
 
     EngineConfig config_;
-    Engine* previous_ = nullptr;
     std::vector<ExtensionSlot> extensions_;
     std::unique_ptr<IPlatform> platform_;
     std::unique_ptr<IClock> clock_;

@@ -70,7 +70,7 @@ void RoutineRunner::Clear() {
 
 RoutineRef RoutineRunner::Start(Component* owner, Routine routine) {
     if (!routine.handle_) return {};
-    auto entry = std::make_unique<Entry>(Entry{++nextId_, owner, std::exchange(routine.handle_, {}), Time::FrameCount()});
+    auto entry = std::make_unique<Entry>(Entry{++nextId_, owner, std::exchange(routine.handle_, {}), engine_.time_.frameCount});
     Entry* raw = entry.get();
     entries_.push_back(std::move(entry));
     owner->routineCount_++;

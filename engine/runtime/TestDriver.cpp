@@ -1,7 +1,5 @@
 #include "engine/runtime/TestDriver.h"
 
-#include "engine/runtime/Time.h"
-
 namespace loom {
 
 namespace {
@@ -19,10 +17,10 @@ void TestDriver::RunFrames(std::int64_t frames) {
 }
 
 void TestDriver::RunSeconds(double seconds) {
-    double end = Time::UnscaledTime() + seconds - 1e-6;
+    double end = engine_.UnscaledTime() + seconds - 1e-6;
     do {
         engine_.RunFrame();
-    } while (Time::UnscaledTime() < end);
+    } while (engine_.UnscaledTime() < end);
 }
 
 void TestDriver::Tap(Vec2 position) {

@@ -244,3 +244,20 @@ TEST(EngineLoop, ExtensionsAreMadeOnceAndDieWithTheirEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineLoop, CurrentEngineIsTheLastLiveOneWhateverTheOrderOfTeardown) {
+    auto first = std::make_unique<loom::TestDriver>();
+    auto second = std::make_unique<loom::TestDriver>();
+    auto* third = new loom::TestDriver();
+    EXPECT_EQ(&loom::Engine::Current(), &third->GetEngine());
+    second.reset();
+    EXPECT_EQ(&loom::Engine::Current(), &third->GetEngine());
+    delete third;
+    EXPECT_EQ(&loom::Engine::Current(), &first->GetEngine());
+    first->RunSeconds(0.5);
+    EXPECT_EQ(first->GetEngine().FrameCount(), 30);
+}
+
+}  // namespace
