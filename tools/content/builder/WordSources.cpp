@@ -175,13 +175,26 @@ LanguageWords BuildLanguageWords(int lang, const SourcePaths& paths, const std::
             ranked.push_back(w);
         }
     }
+    // Abbreviations and foreign entries of the sources; words without a vowel are abbreviations
+    // or interjections.
+    std::unordered_set<std::u32string> notWords;
+    for (const auto& line : Lines(paths.dataDir + "/not-words.txt")) {
+        if (line.empty() || line[0] == '#') continue;
+        auto sp = line.find(' ');
+        if (sp == std::string::npos || line.substr(0, sp) != kLanguageNames[lang]) continue;
+        auto w = NormaliseWord(lang, DecodeUtf8(line.substr(sp + 1)));
+        if (!w.empty()) notWords.insert(w);
+    }
+    auto keep = [&](const std::u32string& n) {
+        return !n.empty() && Keep(n) && HasVowel(lang, n) && !out.blocklist.count(n) && !notWords.count(n);
+    };
     std::unordered_set<std::u32string> inMain;
     int rank = 0;
     for (const auto& w : ranked) {
         ++rank;
         if (!valid.count(w)) continue;
         auto n = NormaliseWord(lang, w);
-        if (n.empty() || !Keep(n) || out.blocklist.count(n) || !inMain.insert(n).second) continue;
+        if (!keep(n) || !inMain.insert(n).second) continue;
         out.main.push_back(n);
         out.ranks.push_back(rank);
     }
@@ -194,7 +207,7 @@ LanguageWords BuildLanguageWords(int lang, const SourcePaths& paths, const std::
     std::unordered_set<std::u32string> bonus;
     for (const auto& w : valid) {
         auto n = NormaliseWord(lang, w);
-        if (n.empty() || !Keep(n) || inMain.count(n) || out.blocklist.count(n)) continue;
+        if (!keep(n) || inMain.count(n)) continue;
         bonus.insert(n);
     }
     out.bonus.assign(bonus.begin(), bonus.end());

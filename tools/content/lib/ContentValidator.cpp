@@ -225,6 +225,7 @@ void CheckWordListText(int language, const std::string& name, const std::string&
                 break;
             }
         }
+        if (!word.empty() && !HasVowel(language, word)) report.Add(where, "has no vowel (an abbreviation)");
         if (!seen.insert(word).second) report.Add(where, "is listed twice");
         if (blocklist.count(word)) report.Add(where, "is on the blocklist");
         if (list) {

@@ -183,6 +183,15 @@ std::u32string NormaliseWord(int language, std::u32string_view sourceWord) {
     return out;
 }
 
+bool HasVowel(int language, std::u32string_view word) {
+    static const std::u32string latin = U"AEIOUYÄÖÜÅ\u0130";
+    static const std::u32string cyrillic = U"АЕИОУЫЭЮЯ";
+    const std::u32string& vowels = language == kRu ? cyrillic : latin;
+    for (char32_t c : word)
+        if (vowels.find(c) != std::u32string::npos) return true;
+    return false;
+}
+
 bool StartsUpper(std::u32string_view sourceWord) {
     if (sourceWord.empty()) return false;
     char32_t c = sourceWord.front();

@@ -35,6 +35,9 @@ bool IsContentLetter(int language, char32_t c);
 // length (sharp s), an apostrophe, hyphen, digit, space or any character outside the alphabet.
 std::u32string NormaliseWord(int language, std::u32string_view sourceWord);
 
+// True when the content-form word holds a vowel of its language (Y counts as one).
+bool HasVowel(int language, std::u32string_view word);
+
 // True when the source spelling starts with a capital letter (a name, an abbreviation or, in
 // German, a noun).
 bool StartsUpper(std::u32string_view sourceWord);

@@ -69,7 +69,8 @@ TEST(WordLists, FlagsBadEntries) {
     std::unordered_set<std::u32string> blocklist{U("DAMN")};
     ValidationReport report;
     WordList list;
-    CheckWordListText(kEn, "enWords", "CAT\nDOG\r\nA\nCAT\nDAMN\nTOOLONGER\nCa t", blocklist, report, &list);
+    CheckWordListText(kEn, "enWords", "CAT\nDOG\r\nA\nCAT\nDAMN\nTOOLONGER\nCa t\nKM", blocklist, report, &list);
+    EXPECT_TRUE(report.Mentions("'KM': has no vowel"));
     EXPECT_TRUE(report.Mentions("carriage return"));
     EXPECT_TRUE(report.Mentions("'A': does not have 2 to 7 letters"));
     EXPECT_TRUE(report.Mentions("listed twice"));
