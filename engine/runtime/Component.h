@@ -33,7 +33,7 @@ struct RoutineRef {
 //   Update, LateUpdate  every frame while enabled and active;
 //   OnDisable   when disabled, its object or an ancestor is deactivated, or it is about to be destroyed;
 //   OnDestroy   once, before deletion, only when Awake ran.
-// Deactivation stops the component's routines. Application events (pause, focus, quit) go to every
+// Disabling or deactivation stops the component's routines. Application events (pause, focus, quit) go to every
 // enabled component on an active object.
 //
 // Update, LateUpdate and FixedUpdate cost nothing for components that do not override them: the base

@@ -45,7 +45,8 @@ enum class FramePhase { EarlyUpdate, Update, LateUpdate, PreRender, EndOfFrame }
 // One frame (RunFrame):
 //   1. time advances (frame count, scaled and unscaled delta)
 //   2. the main-thread queue drains
-//   3. input: per-frame flags clear, platform PollEvents, queued pointer events apply; EarlyUpdate hooks
+//   3. input: per-frame flags clear, platform PollEvents, queued pointer events apply; delayed destroys
+//      that fell due are queued; EarlyUpdate hooks
 //   4. Start for components that have not started; FixedUpdate steps; Update; Update hooks
 //   5. routines step
 //   6. LateUpdate; LateUpdate hooks
