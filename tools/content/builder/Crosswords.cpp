@@ -183,12 +183,27 @@ std::u32string SortedLetters(std::u32string s) {
     return s;
 }
 
-nlohmann::json SublevelJson(const Sublevel& s, const std::u32string& keyword) {
+nlohmann::json SublevelJson(const Sublevel& s, const std::u32string& keyword, int level, uint64_t& rng) {
     nlohmann::json j;
     j["words"] = nlohmann::json::array();
     for (const auto& w : s.words) j["words"].push_back(EncodeUtf8(w));
     j["positions"] = s.positions;
     if (!keyword.empty()) j["keyword"] = EncodeUtf8(keyword);
+    // From level 3 on, some sublevels carry one or two bonus coins on cells of their words.
+    if (level >= 3 && Random01(rng) < 0.35) {
+        std::set<int> cells;
+        for (const auto& p : s.positions) cells.insert(p.begin(), p.end());
+        std::vector<int> pool(cells.begin(), cells.end());
+        size_t coins = 1 + RandomBelow(rng, 2);
+        std::vector<int> chosen;
+        for (size_t c = 0; c < coins && !pool.empty(); ++c) {
+            size_t k = RandomBelow(rng, pool.size());
+            chosen.push_back(pool[k]);
+            pool.erase(pool.begin() + static_cast<long>(k));
+        }
+        std::sort(chosen.begin(), chosen.end());
+        j["coins"] = chosen;
+    }
     return j;
 }
 
@@ -274,7 +289,7 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
                     if (!CheckCrosswordGrid(sub).empty()) continue;
                     seen.insert(wordSet);
                     stats.words += sub.words.size();
-                    level.push_back(SublevelJson(sub, keyword));
+                    level.push_back(SublevelJson(sub, keyword, lv, rng));
                     made = true;
                 }
                 if (!made) break;

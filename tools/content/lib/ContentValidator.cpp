@@ -387,7 +387,19 @@ void CheckCrosswords(int language, const std::string& name, const nlohmann::json
                                        std::to_string(it->second) + ")");
             }
             const auto& obj = level[sl];
-            if (obj.contains("coins") && !IsIntArray(obj["coins"])) report.Add(at, "\"coins\" is not an array of integers");
+            if (obj.contains("coins")) {
+                if (!IsIntArray(obj["coins"])) {
+                    report.Add(at, "\"coins\" is not an array of integers");
+                } else {
+                    std::set<int> used, coins;
+                    for (const auto& p : s.positions) used.insert(p.begin(), p.end());
+                    for (const auto& c : obj["coins"]) {
+                        int cell = c.get<int>();
+                        if (!used.count(cell)) report.Add(at, "coin cell " + std::to_string(cell) + " holds no letter");
+                        if (!coins.insert(cell).second) report.Add(at, "coin cell " + std::to_string(cell) + " is listed twice");
+                    }
+                }
+            }
             if (obj.contains("keyword")) {
                 if (!obj["keyword"].is_string()) {
                     report.Add(at, "\"keyword\" is not a text");

@@ -188,8 +188,11 @@ TEST(Crosswords, FlagsRepeatedLetterSetsAndShortSeries) {
     auto sub = nlohmann::json{{"words", {"THE", "HE"}}, {"positions", {{35, 45, 55}, {54, 55}}}};
     auto db = nlohmann::json::array({nlohmann::json::array(), nlohmann::json::array({nlohmann::json::object(), sub, sub}),
                                      nlohmann::json::array({nlohmann::json::object(), sub, sub})});
+    db[2][2]["coins"] = {54, 99};
     ValidationReport report;
     CheckCrosswords(kEn, "crosswords-en", db, main, {}, report);
+    EXPECT_TRUE(report.Mentions("level 2 sublevel 2: coin cell 99 holds no letter"));
+    EXPECT_FALSE(report.Mentions("coin cell 54"));
     EXPECT_TRUE(report.Mentions("fewer than 1001"));
     EXPECT_TRUE(report.Mentions("levels 1 and 2: use the same letters"));
 }
