@@ -14,6 +14,10 @@ namespace {
 
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
 constexpr std::size_t kMaxCachedShapes = 160;
+unsigned NextEpoch() {
+    static unsigned epoch = 0;
+    return ++epoch;
+}
 
 int QuantiseSize(int px) {
     px = std::max(1, px);
@@ -41,6 +45,7 @@ void RenderDevice::CreateTarget(int width, int height) {
     shapes_.clear();
     shapeUse_.clear();
     white_.reset();
+    epoch_ = NextEpoch();
     target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target_) throw std::runtime_error(std::string("Render: cannot create a frame surface: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(target_);
@@ -54,6 +59,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Render: cannot start video: ") + SDL_GetError());
     std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->epoch_ = NextEpoch();
     d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d->window_) throw std::runtime_error(std::string("Render: cannot open a window: ") + SDL_GetError());

@@ -76,6 +76,9 @@ public:
     void AddShape(DrawList& list, ShapeKind kind, const Mat2x3& toScreen, Rect local, float cornerRadius,
                   float border, Color color, const FillSpec& fill = {});
     int CachedShapeCount() const { return static_cast<int>(shapes_.size()); }
+    // Changes whenever textures made earlier may have become invalid (a device made anew at an old
+    // address, a recreated headless surface); objects caching textures compare it.
+    unsigned Epoch() const { return epoch_; }
 
 private:
     RenderDevice() = default;
@@ -87,6 +90,7 @@ private:
     SDL_Surface* target_ = nullptr;  // headless only
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
+    unsigned epoch_ = 0;
     TexturePtr white_;
     using ShapeKey = std::tuple<int, int, int>;
     std::map<ShapeKey, std::pair<TexturePtr, std::list<ShapeKey>::iterator>> shapes_;

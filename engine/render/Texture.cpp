@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/RenderDevice.h"
+
 #include <SDL.h>
 
 namespace loom {
@@ -10,10 +12,27 @@ Texture::~Texture() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+SpritePtr Sprite::Create(std::string name, AlphaImage pixels, float pixelsPerUnit, Vec2 pivot) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->pixels_ = std::move(pixels);
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    s->pivot = pivot;
+    return s;
+}
+
 Rect Sprite::Region() const {
     if (region.width > 0 && region.height > 0) return region;
-    if (!texture) return {};
-    return {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    return {0, 0, static_cast<float>(pixels_.width), static_cast<float>(pixels_.height)};
+}
+
+const Texture* Sprite::TextureFor(RenderDevice& device) const {
+    if (!texture_ || textureDevice_ != &device || textureEpoch_ != device.Epoch()) {
+        texture_ = device.CreateTexture(pixels_);
+        textureDevice_ = &device;
+        textureEpoch_ = device.Epoch();
+    }
+    return texture_.get();
 }
 
 }  // namespace loom

@@ -1,9 +1,11 @@
 #pragma once
 
-// A GPU (or software) texture owned by one render device, and a sprite: a region of a texture with a
-// pivot, a size in world units and optional nine-slice borders.
+// A texture owned by one render device, and a sprite: a picture (kept on the CPU, turned into a
+// texture for whichever device draws it) with a region, a pivot, a size in world units and optional
+// nine-slice borders.
 
 #include "engine/math/Math.h"
+#include "engine/render/ShapeRasterizer.h"
 
 #include <memory>
 #include <string>
@@ -11,6 +13,8 @@
 struct SDL_Texture;
 
 namespace loom {
+
+class RenderDevice;
 
 class Texture {
 public:
@@ -29,19 +33,34 @@ private:
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
-struct Sprite {
+class Sprite;
+using SpritePtr = std::shared_ptr<Sprite>;
+
+class Sprite {
+public:
+    // pixels: ARGB8888 (AlphaImage holds any colours, not only white).
+    static SpritePtr Create(std::string name, AlphaImage pixels, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
+
     std::string name;
-    TexturePtr texture;
-    Rect region;                 // in texture pixels; empty: the whole texture
-    Vec2 pivot{0.5f, 0.5f};      // fraction of the region
+    Rect region;                 // in picture pixels (top-left origin); empty: the whole picture
+    Vec2 pivot{0.5f, 0.5f};      // fraction of the region (y up)
     float pixelsPerUnit = 100;   // world size = region size / pixelsPerUnit
-    // Nine-slice borders in texture pixels (left, bottom, right, top); all 0: stretched whole.
+    // Nine-slice borders in picture pixels; all 0: stretched whole.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 
+    const AlphaImage& Pixels() const { return pixels_; }
     Rect Region() const;
     Vec2 NativeSize() const { return Region().Size(); }  // pixels (canvas units at scale 1)
+    Vec2 WorldSize() const { return NativeSize() / pixelsPerUnit; }
     bool Sliced() const { return borderLeft + borderBottom + borderRight + borderTop > 0; }
+    // The picture as a texture of `device`, made on first use.
+    const Texture* TextureFor(RenderDevice& device) const;
+
+private:
+    AlphaImage pixels_;
+    mutable TexturePtr texture_;
+    mutable const RenderDevice* textureDevice_ = nullptr;
+    mutable unsigned textureEpoch_ = 0;
 };
-using SpritePtr = std::shared_ptr<Sprite>;
 
 }  // namespace loom

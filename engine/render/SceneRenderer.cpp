@@ -1,0 +1,95 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderers.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Theme.h"
+
+#include <algorithm>
+
+namespace loom {
+namespace {
+
+void CollectUnder(SceneObject& o, float alpha, bool blocks, bool interactable, CanvasBatch& batch,
+                  std::vector<CanvasBatch>& nested, bool isBatchRoot) {
+    if (!o.ActiveInHierarchy()) return;
+    if (!isBatchRoot) {
+        if (auto* c = o.GetComponent<Canvas>(); c && c->Enabled() && c->OverrideSorting()) {
+            CanvasBatch sub{c, c->SortingOrder(), {}};
+            nested.push_back(std::move(sub));
+            std::size_t index = nested.size() - 1;
+            CanvasBatch own{c, c->SortingOrder(), {}};
+            CollectUnder(o, alpha, blocks, interactable, own, nested, true);
+            nested[index].items = std::move(own.items);
+            return;
+        }
+    }
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+        alpha *= g->Alpha();
+        blocks = blocks && g->BlocksRaycasts();
+        interactable = interactable && g->Interactable();
+    }
+    for (auto* gr : o.GetComponents<Graphic>())
+        if (gr->IsActiveAndEnabled()) batch.items.push_back({gr, alpha, blocks, interactable});
+    for (std::size_t i = 0; i < o.ChildCount(); ++i)
+        CollectUnder(*o.Child(i), alpha, blocks, interactable, batch, nested, false);
+}
+
+}  // namespace
+
+std::vector<CanvasBatch> CollectInterface() {
+    std::vector<CanvasBatch> out;
+    for (Canvas* c : SceneObject::FindComponents<Canvas>()) {
+        if (!c->Enabled() || !c->IsRootCanvas()) continue;
+        CanvasBatch batch{c, c->SortingOrder(), {}};
+        std::vector<CanvasBatch> nested;
+        CollectUnder(c->Owner(), 1, true, true, batch, nested, true);
+        out.push_back(std::move(batch));
+        for (auto& n : nested) out.push_back(std::move(n));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const CanvasBatch& a, const CanvasBatch& b) { return a.sortingOrder < b.sortingOrder; });
+    return out;
+}
+
+Color SceneRenderer::ClearColor() const {
+    if (Camera* cam = Camera::Main()) return cam->BackgroundColor();
+    return Theme::Current().background;
+}
+
+void SceneRenderer::Render(RenderDevice& device) {
+    device.Clear(ClearColor());
+    // World.
+    world_.Clear();
+    worldItems_ = 0;
+    if (Camera* cam = Camera::Main()) {
+        RenderContext ctx{device, world_, cam->WorldToDrawing(), cam->PixelsPerUnit(), 1};
+        for (Renderer2D* r : SceneObject::FindComponents<Renderer2D>()) {
+            if (!r->IsActiveAndEnabled()) continue;
+            world_.SetSortKey(r->SortingLayer(), r->OrderInLayer());
+            r->Render(ctx);
+            ++worldItems_;
+        }
+        device.Submit(world_);
+    }
+    // Interface: screen pixels with y up to drawing pixels with y down.
+    ui_.Clear();
+    interfaceItems_ = 0;
+    Mat2x3 toDrawing{1, 0, 0, -1, 0, static_cast<float>(Screen::Height())};
+    int batchIndex = 0;
+    for (auto& batch : CollectInterface()) {
+        ui_.SetSortKey(batchIndex++, 0);
+        for (auto& item : batch.items) {
+            RenderContext ctx{device, ui_, toDrawing, 1, item.alpha};
+            item.graphic->Draw(ctx);
+            ++interfaceItems_;
+        }
+    }
+    device.Submit(ui_);
+}
+
+}  // namespace loom
