@@ -1,4 +1,6 @@
 // The game's executable: reads the command line and runs the engine's frame loop.
+#include "engine/gallery/Gallery.h"
+#include "engine/render/SdlPlatform.h"
 #include "engine/runtime/LaunchOptions.h"
 
 #include <cstdio>
@@ -13,5 +15,7 @@ int main(int argc, char** argv) {
         std::fputs(loom::LaunchOptions::HelpText("tavolin").c_str(), stdout);
         return 0;
     }
+    loom::SdlPlatform::RegisterAsWindowPlatform();
+    loom::Gallery::Register();
     return loom::Launcher::Run(options);
 }
