@@ -1,8 +1,8 @@
 #include "core/helpers/StackRandomizer.h"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "core/system/Exceptions.h"
 #include "engine/os/Random.h"
 
 namespace Modules::General {
@@ -19,7 +19,7 @@ std::int32_t StackRandomizer::GetRandomIndex() {
     for (std::int32_t value : objects_) {
         if (std::find(stack_.begin(), stack_.end(), value) == stack_.end()) copyArray_.push_back(value);
     }
-    if (copyArray_.empty()) throw std::logic_error("StackRandomizer has no value to draw");
+    if (copyArray_.empty()) throw InvalidOperationException("StackRandomizer has no value to draw");
     const std::int32_t picked =
         copyArray_[static_cast<std::size_t>(loom::Random::Range(0, static_cast<int>(copyArray_.size())))];
     stack_.push_back(picked);

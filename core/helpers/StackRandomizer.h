@@ -15,7 +15,7 @@ public:
     StackRandomizer(int startValue, int count, int stackSize);
 
     // One value among those not drawn recently, from the engine's random source. Throws
-    // std::logic_error when nothing can be drawn (a randomizer of count 0).
+    // InvalidOperationException when nothing can be drawn (a randomizer of count 0).
     std::int32_t GetRandomIndex();
 
     const std::vector<std::int32_t>& objects() const { return objects_; }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/system/Exceptions.h"
 #include "engine/os/Random.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST(StackRandomizer, RecentDrawsAreExcluded) {
     std::vector<std::int32_t> first{cycle.GetRandomIndex(), cycle.GetRandomIndex(), cycle.GetRandomIndex()};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(cycle.GetRandomIndex(), first[static_cast<std::size_t>(i % 3)]);
     StackRandomizer empty(0, 1);
-    EXPECT_THROW(empty.GetRandomIndex(), std::logic_error);
+    EXPECT_THROW(empty.GetRandomIndex(), InvalidOperationException);
 }
 
 TEST(Bezier, PointsAndCurves) {
