@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tools/content/lib/LevelPlan.h"
 #include "tools/content/lib/Letters.h"
@@ -72,6 +73,12 @@ void ValidationReport::Add(const std::string& where, const std::string& problem)
     if (problems_.size() < kKeptProblems) problems_.push_back(where + ": " + problem);
 }
 
+void ValidationReport::Merge(const ValidationReport& other) {
+    for (const auto& p : other.problems_)
+        if (problems_.size() < kKeptProblems) problems_.push_back(p);
+    count_ += other.count_;
+}
+
 std::string ValidationReport::Text() const {
     std::string out;
     for (const auto& p : problems_) out += p + "\n";
@@ -105,11 +112,24 @@ std::u32string CircleLetters(const std::vector<std::u32string>& words) {
 }
 
 bool Spellable(const std::u32string& word, const std::u32string& letters) {
-    std::u32string pool = letters;
+    if (word.size() > letters.size()) return false;
+    // Small words: a pool on the stack, no allocation (this runs for every index partner).
+    char32_t stackPool[16];
+    std::u32string heapPool;
+    char32_t* pool = stackPool;
+    if (letters.size() > 16) {
+        heapPool = letters;
+        pool = heapPool.data();
+    } else {
+        std::copy(letters.begin(), letters.end(), stackPool);
+    }
+    size_t left = letters.size();
     for (char32_t c : word) {
-        auto it = std::find(pool.begin(), pool.end(), c);
-        if (it == pool.end()) return false;
-        pool.erase(it);
+        char32_t* end = pool + left;
+        char32_t* it = std::find(pool, end, c);
+        if (it == end) return false;
+        *it = pool[left - 1];
+        --left;
     }
     return true;
 }
@@ -206,34 +226,46 @@ std::unordered_set<std::u32string> LoadBlocklist(const std::string& path) {
 
 void CheckWordListText(int language, const std::string& name, const std::string& text,
                        const std::unordered_set<std::u32string>& blocklist, ValidationReport& report,
-                       WordList* list) {
+                       WordList* list, const WordList* exclude) {
     if (text.find('\r') != std::string::npos) report.Add(name, "holds a carriage return");
     if (!text.empty() && text.back() == '\n') report.Add(name, "ends with a line end (a final empty entry)");
-    std::unordered_set<std::u32string> seen;
-    auto lines = SplitLines(text);
-    int index = 0;
-    for (const auto& line : lines) {
+    // Entries as views of the text (split at every line feed and carriage return).
+    std::vector<std::string_view> lines;
+    size_t from = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+            lines.emplace_back(text.data() + from, i - from);
+            from = i + 1;
+        }
+    }
+    std::u32string word;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        std::string_view line = lines[index];
         bool utf8 = true;
-        auto word = DecodeUtf8(line, &utf8);
-        std::string where = name + " entry " + std::to_string(index) + " '" + line + "'";
-        if (!utf8) report.Add(where, "is not UTF-8");
+        word = DecodeUtf8(line, &utf8);
+        auto where = [&] { return name + " entry " + std::to_string(index) + " '" + std::string(line) + "'"; };
+        if (!utf8) report.Add(where(), "is not UTF-8");
         if (word.size() < kMinWordLetters || word.size() > kMaxWordLetters)
-            report.Add(where, "does not have 2 to 7 letters");
+            report.Add(where(), "does not have 2 to 7 letters");
         for (char32_t c : word) {
             if (!IsContentLetter(language, c)) {
-                report.Add(where, "holds '" + EncodeUtf8(c) + "', not an upper-case letter of the language");
+                report.Add(where(), "holds '" + EncodeUtf8(c) + "', not an upper-case letter of the language");
                 break;
             }
         }
-        if (!word.empty() && !HasVowel(language, word)) report.Add(where, "has no vowel (an abbreviation)");
-        if (!seen.insert(word).second) report.Add(where, "is listed twice");
-        if (blocklist.count(word)) report.Add(where, "is on the blocklist");
+        if (!word.empty() && !HasVowel(language, word)) report.Add(where(), "has no vowel (an abbreviation)");
+        if (blocklist.count(word)) report.Add(where(), "is on the blocklist");
+        if (exclude && exclude->indexOf.count(word)) report.Add(where(), "repeats a word of the main list");
         if (list) {
-            list->indexOf.emplace(word, index);
+            list->indexOf.emplace(word, static_cast<int>(index));
             list->entries.push_back(word);
         }
-        ++index;
     }
+    std::vector<std::string_view> sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i] == sorted[i - 1] && (i < 2 || sorted[i - 2] != sorted[i]))
+            report.Add(name + " entry '" + std::string(sorted[i]) + "'", "is listed twice");
 }
 
 void CheckQuoteText(const std::string& name, const std::string& text, size_t expectedEntries,
@@ -430,6 +462,8 @@ void CheckTemplates(const nlohmann::json& templates, const std::vector<PartnerCo
         report.Add(name, "is not an array");
         return;
     }
+    // Many templates share a shape; each shape is looked up once per language.
+    std::vector<std::map<std::array<int, 8>, bool>> fits(partners.size());
     if (templates.size() < static_cast<size_t>(kMinTemplates))
         report.Add(name, "holds " + std::to_string(templates.size()) + " templates, fewer than 1000");
     for (size_t i = 0; i < templates.size(); ++i) {
@@ -460,6 +494,14 @@ void CheckTemplates(const nlohmann::json& templates, const std::vector<PartnerCo
         if (t.contains("fixedlevel") && !t["fixedlevel"].is_object()) report.Add(where, "fixedlevel is not an object");
         if (t.contains("keywords") && !t["keywords"].is_object()) report.Add(where, "keywords is not an object");
         for (size_t lang = 0; lang < partners.size(); ++lang) {
+            auto key = need;
+            key[0] = longest;
+            auto cached = fits[lang].find(key);
+            if (cached != fits[lang].end()) {
+                if (!cached->second)
+                    report.Add(where, std::string("cannot be filled from the index in ") + kLanguageNames[lang]);
+                continue;
+            }
             bool playable = false;
             for (const auto& counts : partners[lang]) {
                 if (counts[0] != longest) continue;
@@ -468,6 +510,7 @@ void CheckTemplates(const nlohmann::json& templates, const std::vector<PartnerCo
                     if (need[static_cast<size_t>(n)] > 0 && (n == 0 ? 0 : counts[static_cast<size_t>(n)]) < need[static_cast<size_t>(n)]) fits = false;
                 if (fits) { playable = true; break; }
             }
+            fits[lang][key] = playable;
             if (!playable) report.Add(where, std::string("cannot be filled from the index in ") + kLanguageNames[lang]);
         }
     }
@@ -638,7 +681,7 @@ ValidationReport ValidateAssets(const std::string& assetsDir, const std::string&
                 report.Add("Levels/fooddebug", "differs from Levels/food");
         }
     }
-    for (int lang = 0; lang < kLanguageCount; ++lang) {
+    auto checkLanguage = [&](int lang, ValidationReport& report) {
         const std::string ln = kLanguageNames[lang];
         auto blocklist = LoadBlocklist(blocklistDir + "/" + ln + ".txt");
         if (blocklist.empty()) report.Add("blocklist " + ln, "is missing or empty");
@@ -646,22 +689,15 @@ ValidationReport ValidateAssets(const std::string& assetsDir, const std::string&
         const std::string wordsName = "WordsDB/AllInOne/" + ln + "Words";
         if (!ReadFile(assetsDir + "/" + wordsName + ".txt", text)) {
             report.Add(wordsName, "is missing");
-            continue;
+            return;
         }
         CheckWordListText(lang, wordsName, text, blocklist, report, &mains[static_cast<size_t>(lang)]);
         const std::string quoteName = "WordsDB/AllInOne/" + ln + "Quote";
         if (!ReadFile(assetsDir + "/" + quoteName + ".txt", text)) report.Add(quoteName, "is missing");
         else CheckQuoteText(quoteName, text, mains[static_cast<size_t>(lang)].entries.size(), report);
         const std::string bonusName = "WordsDB/AllInOne/" + ln + "Bonus";
-        if (ReadFile(assetsDir + "/" + bonusName + ".txt", text)) {
-            WordList bonus;
-            CheckWordListText(lang, bonusName, text, blocklist, report, &bonus);
-            for (const auto& w : bonus.entries)
-                if (mains[static_cast<size_t>(lang)].indexOf.count(w)) {
-                    report.Add(bonusName, "repeats the main word " + U8(w));
-                    break;
-                }
-        }
+        if (ReadFile(assetsDir + "/" + bonusName + ".txt", text))
+            CheckWordListText(lang, bonusName, text, blocklist, report, nullptr, &mains[static_cast<size_t>(lang)]);
         const std::string indexName = "WordsDB/AllInOneSortedWords/" + ln + "STRSuitableWordsCache";
         if (!ReadFile(assetsDir + "/" + indexName + ".json", text)) {
             report.Add(indexName, "is missing");
@@ -683,7 +719,13 @@ ValidationReport ValidateAssets(const std::string& assetsDir, const std::string&
                 CheckCrosswords(lang, crossName, crosswords[static_cast<size_t>(lang)], mains[static_cast<size_t>(lang)],
                                 KitchenKeywords(lang, food), report);
         }
-    }
+    };
+    std::vector<ValidationReport> reports(kLanguageCount);
+    std::vector<std::thread> threads;
+    for (int lang = 0; lang < kLanguageCount; ++lang)
+        threads.emplace_back(checkLanguage, lang, std::ref(reports[static_cast<size_t>(lang)]));
+    for (auto& t : threads) t.join();
+    for (const auto& r : reports) report.Merge(r);
     std::string text;
     if (!ReadFile(assetsDir + "/Levels/levels.json", text)) {
         report.Add("Levels/levels", "is missing");

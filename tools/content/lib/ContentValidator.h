@@ -21,6 +21,7 @@ public:
     const std::vector<std::string>& Problems() const { return problems_; }
     std::string Text() const;
     bool Mentions(const std::string& fragment) const;
+    void Merge(const ValidationReport& other);
 
 private:
     std::vector<std::string> problems_;  // the first problems, in order
@@ -47,10 +48,11 @@ std::string CheckCrosswordGrid(const Sublevel& sublevel);
 std::u32string CircleLetters(const std::vector<std::u32string>& words);
 bool Spellable(const std::u32string& word, const std::u32string& letters);
 
-// A one-word-per-line list. Fills `list` with the entries when given.
+// A one-word-per-line list. Fills `list` with the entries when given; reports entries that are
+// also in `exclude` (the bonus list must not repeat the main list).
 void CheckWordListText(int language, const std::string& name, const std::string& text,
                        const std::unordered_set<std::u32string>& blocklist, ValidationReport& report,
-                       WordList* list);
+                       WordList* list, const WordList* exclude = nullptr);
 void CheckQuoteText(const std::string& name, const std::string& text, size_t expectedEntries,
                     ValidationReport& report);
 void CheckSuitableIndex(const std::string& name, const nlohmann::json& index, const WordList& main,
