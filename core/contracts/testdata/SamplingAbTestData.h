@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/contracts/abtest/IAbTestData.h"
+
+namespace Modules::General::Abstraction {
+
+// Which analytics events a share of the players does not send to one analytics back-end.
+class SamplingAbTestData : public virtual IAbTestData {
+public:
+    static constexpr std::int32_t DefaultSamplingDropPercent = 95;
+
+    // 95 % and the standard list of dropped events.
+    SamplingAbTestData();
+    SamplingAbTestData(std::int32_t samplingDropPercent, std::vector<std::string> samplingDropEvents);
+
+    // The chance in percent that a player is drawn into sampling at the back-end; 0 means never.
+    virtual std::int32_t SamplingDropPercent() const { return samplingDropPercent_; }
+    virtual void SetSamplingDropPercent(std::int32_t value) { samplingDropPercent_ = value; }
+    // The events a drawn player does not send to the back-end.
+    virtual const std::vector<std::string>& SamplingDropEvents() const { return samplingDropEvents_; }
+    virtual void SetSamplingDropEvents(std::vector<std::string> value) { samplingDropEvents_ = std::move(value); }
+
+    // The 71 event names dropped by default, in order.
+    static const std::vector<std::string>& DefaultSamplingDropEvents();
+
+private:
+    std::int32_t samplingDropPercent_;
+    std::vector<std::string> samplingDropEvents_;
+};
+
+}  // namespace Modules::General::Abstraction
