@@ -13,30 +13,33 @@ struct Search {
     const Type* exactRecord = nullptr;
     void* assignable = nullptr;
     const Type* assignableRecord = nullptr;
+    const Type* assignableHandled = nullptr;
 };
 
-bool IsSubscriberInterfaceFor(const Type& record, const Type& eventType, bool& exact) {
+// The event class `record` handles when it is an IEventSubscriber<B> with B the event type or one of its
+// bases, else null.
+const Type* HandledEventType(const Type& record, const Type& eventType) {
     if (!record.GetAttribute<EventSubscriberInterfaceAttribute>() || record.GenericArguments().size() != 1) {
-        return false;
+        return nullptr;
     }
-    const Type& handled = *record.GenericArguments().front();
-    exact = &handled == &eventType;
-    return exact || handled.IsAssignableFrom(eventType);
+    const Type* handled = record.GenericArguments().front();
+    return handled->IsAssignableFrom(eventType) ? handled : nullptr;
 }
 
 // Depth first through the declared bases, carrying the pointer along each upcast.
 void Visit(void* object, const Type& record, Search& search, int depth) {
     if (search.exact || depth > 64) return;
-    bool exact = false;
-    if (IsSubscriberInterfaceFor(record, search.eventType, exact)) {
-        if (exact) {
+    if (const Type* handled = HandledEventType(record, search.eventType)) {
+        if (handled == &search.eventType) {
             search.exact = object;
             search.exactRecord = &record;
             return;
         }
-        if (!search.assignable) {
+        // Keep the interface for the most derived of the handled classes.
+        if (!search.assignable || search.assignableHandled->IsAssignableFrom(*handled)) {
             search.assignable = object;
             search.assignableRecord = &record;
+            search.assignableHandled = handled;
         }
     }
     for (const auto& base : record.Bases()) Visit(base.upcast(object), *base.type, search, depth + 1);

@@ -20,13 +20,15 @@ public:
     // logs a warning and gives no task.
     Task<> PublishEvent(const EventPublication& publication) override;
 
+    using ISubscriberDescriptor::HandlesEvent;
     bool HandlesEvent(const Type& eventType) const override;
 
     bool Equals(const ISubscriberDescriptor& other) const override;
     std::int32_t GetHashCode() const override { return IdentityHashCode(subscriber_.Get()); }
 
     // The object's subscriber interface for `eventType`: IEventSubscriber<eventType> when it has it,
-    // else the first IEventSubscriber<B> with B a base of `eventType`; null when it has none.
+    // else IEventSubscriber<B> for the most derived B among the bases of `eventType` it handles; null when
+    // it has none.
     IEventSubscriberBase* FindSubscriber(const Type& eventType) const;
 
 private:

@@ -43,6 +43,7 @@ public:
 
     Task<> PublishEventAsync(const std::shared_ptr<TEvent>& event) override { return subscriber_(event); }
 
+    using ISubscriberDescriptor::HandlesEvent;
     bool HandlesEvent(const Type& eventType) const override { return &eventType == &TypeOf<TEvent>(); }
 
     bool Equals(const ISubscriberDescriptor& other) const override {

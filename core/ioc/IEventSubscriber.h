@@ -37,9 +37,8 @@ public:
 };
 
 MODULES_INTERFACE(IEventSubscriberBase, "Modules.General.Ioc.IEventSubscriberBase")
-MODULES_TEMPLATE_TYPE((class T), (IEventSubscriber<T>), "Modules.General.Ioc.IEventSubscriber`1",
+MODULES_TEMPLATE_TYPE((class T), (IEventSubscriber<T>), "Modules.General.Ioc.IEventSubscriber`1", (T),
                       .Interface()
-                          .template GenericArguments<T>()
                           .template Bases<IEventSubscriberBase>()
                           .Attribute(EventSubscriberInterfaceAttribute{}))
 

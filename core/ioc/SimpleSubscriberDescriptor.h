@@ -21,6 +21,7 @@ public:
         return subscriber_->OnHandleEventAsync(event);
     }
 
+    using ISubscriberDescriptor::HandlesEvent;
     bool HandlesEvent(const Type& eventType) const override { return &eventType == &TypeOf<TEvent>(); }
 
     bool Equals(const ISubscriberDescriptor& other) const override {

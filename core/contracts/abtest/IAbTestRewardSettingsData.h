@@ -11,7 +11,7 @@ namespace Modules::General::Abstraction {
 // Advertising test data that carries rewarded-video settings per placement.
 class IAbTestRewardSettingsData : public virtual IAdvertisingAbTestData, public virtual IAbTestData {
 public:
-    virtual std::vector<std::shared_ptr<RvPlacementAbTestData>> GetRewardsSettings() = 0;
+    virtual std::vector<RvPlacementAbTestData> GetRewardsSettings() = 0;
 };
 
 MODULES_INTERFACE(IAbTestRewardSettingsData, "Modules.General.Abstraction.IAbTestRewardSettingsData",

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/contracts/abtest/IAbTestData.h"
 #include "core/contracts/testdata/Version.h"
 
@@ -28,9 +29,18 @@ public:
     bool IsShowAttPopup() const { return CurrentIosVersion() >= targetIosVersion; }
     bool IsShowGdprPopup() const { return CurrentIosVersion() < targetIosVersion; }
 
+    MODULES_PROPERTY_FIELDS(AbTestPopupData,
+                            MakePropertyField<AbTestPopupData, std::string>(
+                                "AttPopupTargetIosVersion",
+                                [](const AbTestPopupData& data) { return data.AttPopupTargetIosVersion(); },
+                                [](AbTestPopupData& data, std::string value) { data.SetAttPopupTargetIosVersion(value); }))
+
 private:
     Version targetIosVersion;
     mutable std::optional<Version> currentIosVersion;
 };
+
+MODULES_TYPE(AbTestPopupData, "Modules.General.Abstraction.AbTestPopupData",
+             .Bases<IAbTestData>().Attribute(AbTestDataFieldsOf<AbTestPopupData>()))
 
 }  // namespace Modules::General::Abstraction

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/contracts/advertising/RewardedVideoPlacementSettings.h"
 #include "core/contracts/advertising/RewardedVideoShowingAdsState.h"
 
@@ -11,6 +12,8 @@ namespace Modules::General::Abstraction {
 // The rewarded-video behaviour of one rewarded placement by player level.
 class AbTestRvSettings {
 public:
+    using States = std::vector<RewardedVideoShowingAdsState>;
+
     static constexpr float DefaultRewardValue = 50.0f;
 
     // RewardedMain None, FreeReward, None, Rewarded; RewardedLoop Rewarded, None; reward 50.
@@ -32,10 +35,16 @@ public:
     // The placement settings at a player level: StateForLevel and RewardValue.
     RewardedVideoPlacementSettings PlacementSettingsForLevel(std::int32_t level) const;
 
+    MODULES_PROPERTY_FIELDS(AbTestRvSettings, MODULES_PROPERTY_FIELD(AbTestRvSettings, States, RewardedMain),
+                            MODULES_PROPERTY_FIELD(AbTestRvSettings, States, RewardedLoop),
+                            MODULES_PROPERTY_FIELD(AbTestRvSettings, float, RewardValue))
+
 private:
     std::vector<RewardedVideoShowingAdsState> rewardedMain_;
     std::vector<RewardedVideoShowingAdsState> rewardedLoop_;
     float rewardValue_ = DefaultRewardValue;
 };
+
+MODULES_TYPE(AbTestRvSettings, "Modules.General.Abstraction.AbTestRvSettings")
 
 }  // namespace Modules::General::Abstraction

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
+#include <map>
 #include <string>
 
-#include <nlohmann/ordered_map.hpp>
-
+#include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/contracts/abtest/IAbTestData.h"
 #include "core/contracts/testdata/SamplingAbTestData.h"
 
@@ -13,8 +12,8 @@ namespace Modules::General::Abstraction {
 // The sampling settings of every analytics back-end, keyed by the back-end's full class name.
 class ModulesSamplingAbTestData : public virtual IAbTestData {
 public:
-    // Kept in insertion order.
-    using SamplingMap = nlohmann::ordered_map<std::string, std::shared_ptr<SamplingAbTestData>>;
+    // Each entry owns its own record.
+    using SamplingMap = std::map<std::string, SamplingAbTestData>;
 
     static constexpr const char* AdjustModuleName = "Modules.Adjust.AdjustAnalyticsServiceImplementor";
     static constexpr const char* AppsFlyerModuleName = "Modules.AppsFlyer.AppsFlyerAnalyticsServiceImplementor";
@@ -29,9 +28,16 @@ public:
     virtual const SamplingMap& SamplingTestDataPerModule() const { return samplingTestDataPerModule_; }
     virtual void SetSamplingTestDataPerModule(SamplingMap value) { samplingTestDataPerModule_ = std::move(value); }
 
+    MODULES_PROPERTY_FIELDS(ModulesSamplingAbTestData,
+                            MODULES_PROPERTY_FIELD(ModulesSamplingAbTestData, bool, IsSamplingMigrationAllowed),
+                            MODULES_PROPERTY_FIELD(ModulesSamplingAbTestData, SamplingMap, SamplingTestDataPerModule))
+
 private:
     bool isSamplingMigrationAllowed_ = false;
     SamplingMap samplingTestDataPerModule_;
 };
+
+MODULES_TYPE(ModulesSamplingAbTestData, "Modules.General.Abstraction.ModulesSamplingAbTestData",
+             .Bases<IAbTestData>().Attribute(AbTestDataFieldsOf<ModulesSamplingAbTestData>()))
 
 }  // namespace Modules::General::Abstraction

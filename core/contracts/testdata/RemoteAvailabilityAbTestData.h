@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/contracts/abtest/IAbTestData.h"
 
 namespace Modules::General::Abstraction {
@@ -14,9 +15,16 @@ public:
     bool IsAppsflyerInitializationEnabled() const { return isAppsflyerInitializationEnabled_; }
     void SetIsAppsflyerInitializationEnabled(bool value) { isAppsflyerInitializationEnabled_ = value; }
 
+    MODULES_PROPERTY_FIELDS(RemoteAvailabilityAbTestData,
+                            MODULES_PROPERTY_FIELD(RemoteAvailabilityAbTestData, bool, IsApplicationEnabled),
+                            MODULES_PROPERTY_FIELD(RemoteAvailabilityAbTestData, bool, IsAppsflyerInitializationEnabled))
+
 private:
     bool isApplicationEnabled_ = true;
     bool isAppsflyerInitializationEnabled_ = true;
 };
+
+MODULES_TYPE(RemoteAvailabilityAbTestData, "Modules.General.Abstraction.RemoteAvailabilityAbTestData",
+             .Bases<IAbTestData>().Attribute(AbTestDataFieldsOf<RemoteAvailabilityAbTestData>()))
 
 }  // namespace Modules::General::Abstraction

@@ -1,24 +1,35 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "core/contracts/testdata/AbTestRvSettings.h"
+#include "core/system/FieldList.h"
 
 namespace Modules::General::Abstraction {
 
-// The rewarded-video settings of one named placement.
+// The rewarded-video settings of one named placement; read-only once made.
 class RvPlacementAbTestData {
 public:
-    RvPlacementAbTestData(std::string placementName, std::shared_ptr<AbTestRvSettings> rvSettings)
+    // An unnamed placement with the default settings (what the manifest reader starts from).
+    RvPlacementAbTestData() = default;
+    RvPlacementAbTestData(std::string placementName, AbTestRvSettings rvSettings)
         : placementName_(std::move(placementName)), rvSettings_(std::move(rvSettings)) {}
 
     const std::string& PlacementName() const { return placementName_; }
-    const std::shared_ptr<AbTestRvSettings>& RvSettings() const { return rvSettings_; }
+    const AbTestRvSettings& RvSettings() const { return rvSettings_; }
+
+    friend const FieldList<RvPlacementAbTestData>& ModulesFieldsOf(TypeTag<RvPlacementAbTestData>) {
+        static const FieldList<RvPlacementAbTestData> fields{
+            MakeField<RvPlacementAbTestData>("PlacementName", &RvPlacementAbTestData::placementName_),
+            MakeField<RvPlacementAbTestData>("RvSettings", &RvPlacementAbTestData::rvSettings_)};
+        return fields;
+    }
 
 private:
     std::string placementName_;
-    std::shared_ptr<AbTestRvSettings> rvSettings_;
+    AbTestRvSettings rvSettings_;
 };
+
+MODULES_TYPE(RvPlacementAbTestData, "Modules.General.Abstraction.RvPlacementAbTestData")
 
 }  // namespace Modules::General::Abstraction

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/contracts/abtest/IAbTestData.h"
 
 namespace Modules::General::Abstraction {
@@ -27,9 +28,15 @@ public:
     // The 71 event names dropped by default, in order.
     static const std::vector<std::string>& DefaultSamplingDropEvents();
 
+    MODULES_PROPERTY_FIELDS(SamplingAbTestData, MODULES_PROPERTY_FIELD(SamplingAbTestData, std::int32_t, SamplingDropPercent),
+                      MODULES_PROPERTY_FIELD(SamplingAbTestData, std::vector<std::string>, SamplingDropEvents))
+
 private:
     std::int32_t samplingDropPercent_;
     std::vector<std::string> samplingDropEvents_;
 };
+
+MODULES_TYPE(SamplingAbTestData, "Modules.General.Abstraction.SamplingAbTestData",
+             .Bases<IAbTestData>().Attribute(AbTestDataFieldsOf<SamplingAbTestData>()))
 
 }  // namespace Modules::General::Abstraction

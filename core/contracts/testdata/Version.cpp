@@ -108,10 +108,16 @@ bool Version::TryParse(std::string_view text, Version& result) {
 }
 
 std::string Version::ToString() const {
-    std::string text = std::to_string(major_) + "." + std::to_string(minor_);
+    std::string text = std::to_string(major_);
+    text.push_back('.');
+    text.append(std::to_string(minor_));
     if (build_ >= 0) {
-        text += "." + std::to_string(build_);
-        if (revision_ >= 0) text += "." + std::to_string(revision_);
+        text.push_back('.');
+        text.append(std::to_string(build_));
+        if (revision_ >= 0) {
+            text.push_back('.');
+            text.append(std::to_string(revision_));
+        }
     }
     return text;
 }
