@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "core/startup/InitializationStatus.h"
 #include "core/system/TypeBuilder.h"
@@ -22,7 +21,7 @@ public:
 
     virtual ~IInitializableService() = default;
 
-    virtual void InitializeService(const std::shared_ptr<Ioc::IServiceContainer>& container,
+    virtual void InitializeService(Ioc::IServiceContainer& container,
                                    CompleteCallback onCompleteCallback, ErrorCallback onErrorCallback) = 0;
 };
 
