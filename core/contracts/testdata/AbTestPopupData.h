@@ -2,10 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/contracts/abtest/IAbTestData.h"
-#include "core/contracts/testdata/Version.h"
+#include "core/helpers/BaseExtension.h"
 
 namespace Modules::General::Abstraction {
 
@@ -26,8 +27,16 @@ public:
     // The current version; parsed from DefaultCurrentIosVersion on first read.
     const Version& CurrentIosVersion() const;
 
-    bool IsShowAttPopup() const { return CurrentIosVersion() >= targetIosVersion; }
-    bool IsShowGdprPopup() const { return CurrentIosVersion() < targetIosVersion; }
+    bool IsShowAttPopup() const { return CompareVersions(CurrentIosVersion(), targetIosVersion) >= 0; }
+    bool IsShowGdprPopup() const { return CompareVersions(CurrentIosVersion(), targetIosVersion) < 0; }
+
+    // A version of two to four non-negative whole numbers joined by dots. Empty text or a wrong number
+    // of components: ArgumentException; a component that is not a whole number: FormatException; a
+    // negative component or one beyond 32 bits: ArgumentOutOfRangeException.
+    static Version ParseVersion(std::string_view text);
+    // Negative, zero or positive as `a` is below, equal to or above `b`: component by component from the
+    // left, a missing component lower than any present one.
+    static int CompareVersions(const Version& a, const Version& b);
 
     MODULES_PROPERTY_FIELDS(AbTestPopupData,
                             MakePropertyField<AbTestPopupData, std::string>(

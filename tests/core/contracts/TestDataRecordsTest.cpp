@@ -9,7 +9,6 @@
 #include "core/contracts/testdata/RemoteAvailabilityAbTestData.h"
 #include "core/contracts/testdata/RvPlacementAbTestData.h"
 #include "core/contracts/testdata/SamplingAbTestData.h"
-#include "core/contracts/testdata/Version.h"
 #include "core/system/Exceptions.h"
 #include "core/system/Object.h"
 #include "engine/os/Log.h"
@@ -92,34 +91,34 @@ TEST(RewardedVideoPlacementSettings, NewSettingsShowRewardedForNothing) {
     EXPECT_EQ(settings.reward, 0.0f);
 }
 
-TEST(Version, ParsesTwoToFourComponentsAndRejectsTheRest) {
+TEST(AbTestPopupDataVersion, ParsesTwoToFourComponentsAndRejectsTheRest) {
     struct Case {
         const char* text;
         const char* form;
     };
     for (const Case& c : {Case{"14.5", "14.5"}, Case{"1.0", "1.0"}, Case{"1.2.3", "1.2.3"}, Case{"1.2.3.4", "1.2.3.4"},
                           Case{" 2 . 07 ", "2.7"}}) {
-        EXPECT_EQ(Version::Parse(c.text).ToString(), c.form) << c.text;
+        EXPECT_EQ(AbTestPopupData::ParseVersion(c.text).ToString(), c.form) << c.text;
     }
-    EXPECT_THROW(Version::Parse(""), ArgumentException);
-    EXPECT_THROW(Version::Parse("7"), ArgumentException);
-    EXPECT_THROW(Version::Parse("1.2.3.4.5"), ArgumentException);
-    EXPECT_THROW(Version::Parse("1.x"), FormatException);
-    EXPECT_THROW(Version::Parse("1..2"), FormatException);
-    EXPECT_THROW(Version::Parse("1.-2"), ArgumentOutOfRangeException);
-    EXPECT_THROW(Version::Parse("1.99999999999"), ArgumentOutOfRangeException);
-    Version kept(3, 4);
-    EXPECT_FALSE(Version::TryParse("bad", kept));
-    EXPECT_EQ(kept, Version(3, 4));
+    EXPECT_THROW(AbTestPopupData::ParseVersion(""), ArgumentException);
+    EXPECT_THROW(AbTestPopupData::ParseVersion("7"), ArgumentException);
+    EXPECT_THROW(AbTestPopupData::ParseVersion("1.2.3.4.5"), ArgumentException);
+    EXPECT_THROW(AbTestPopupData::ParseVersion("1.x"), FormatException);
+    EXPECT_THROW(AbTestPopupData::ParseVersion("1..2"), FormatException);
+    EXPECT_THROW(AbTestPopupData::ParseVersion("1.-2"), ArgumentOutOfRangeException);
+    EXPECT_THROW(AbTestPopupData::ParseVersion("1.99999999999"), ArgumentOutOfRangeException);
 }
 
-TEST(Version, ComparesComponentsFromTheLeftWithMissingOnesLowest) {
-    EXPECT_LT(Version::Parse("1.0"), Version::Parse("14.5"));
-    EXPECT_LT(Version::Parse("2.10"), Version::Parse("10.1"));
-    EXPECT_LT(Version::Parse("14.5"), Version::Parse("14.5.0"));
-    EXPECT_LT(Version::Parse("14.5.0"), Version::Parse("14.5.0.0"));
-    EXPECT_GT(Version::Parse("14.6"), Version::Parse("14.5.9.9"));
-    EXPECT_EQ(Version::Parse("14.05"), Version::Parse("14.5"));
+TEST(AbTestPopupDataVersion, ComparesComponentsFromTheLeftWithMissingOnesLowest) {
+    const auto compare = [](const char* a, const char* b) {
+        return AbTestPopupData::CompareVersions(AbTestPopupData::ParseVersion(a), AbTestPopupData::ParseVersion(b));
+    };
+    EXPECT_LT(compare("1.0", "14.5"), 0);
+    EXPECT_LT(compare("2.10", "10.1"), 0);
+    EXPECT_LT(compare("14.5", "14.5.0"), 0);
+    EXPECT_LT(compare("14.5.0", "14.5.0.0"), 0);
+    EXPECT_GT(compare("14.6", "14.5.9.9"), 0);
+    EXPECT_EQ(compare("14.05", "14.5"), 0);
 }
 
 TEST(AbTestPopupData, ChoosesThePopupByTheCurrentVersion) {
