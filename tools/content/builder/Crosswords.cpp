@@ -219,6 +219,7 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
         if (auto it = input.keywordForLevel.find(lv); it != input.keywordForLevel.end()) keyword = it->second;
         LevelPlan plan = PlanForLevel(lv, static_cast<int>(keyword.size()));
         int circleMax = plan.circleMax;
+        const int usualWordsMin = PlanForLevel(lv).wordsMin;
         size_t limit = std::min(input.main.size(), static_cast<size_t>(plan.rankLimit));
         std::vector<size_t> pool;
         for (size_t i = 0; i < limit; ++i) {
@@ -240,7 +241,25 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
             }
         }
         std::sort(bases.begin(), bases.end());
-        if (!keyword.empty()) bases.insert(bases.begin(), {0.0, input.main.size()});  // the keyword alone
+        if (!keyword.empty()) {
+            // A kitchen level: the bases whose letters, joined with the kitchen word's, spell the
+            // most common words come first.
+            bases.insert(bases.begin(), {0.0, input.main.size()});  // the keyword alone
+            if (bases.size() > 200) bases.resize(200);
+            for (auto& [key, bi] : bases) {
+                const std::u32string& base = bi == input.main.size() ? keyword : input.main[bi];
+                std::u32string letters = MergeLetters(base, keyword);
+                if (static_cast<int>(letters.size()) > plan.circleMax) {
+                    key = 1e9;
+                    continue;
+                }
+                int count = 0;
+                for (size_t i : pool)
+                    if (input.main[i].size() >= 3 && Spellable(input.main[i], letters)) ++count;
+                key = -std::min(count, plan.wordsMax + 2) + Random01(rng);
+            }
+            std::sort(bases.begin(), bases.end());
+        }
         bool done = false;
         size_t tries = 0;
         for (const auto& [key, bi] : bases) {
@@ -278,12 +297,14 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
                     std::sort(order.begin(), order.end());
                     std::vector<std::u32string> words = mandatory;
                     for (auto& c : order) words.push_back(c.second);
-                    int wordSpan = plan.wordsMax - plan.wordsMin + 1;
+                    // Kitchen levels may fall back to two words, but aim at the usual count first.
+                    int wishedMin = attempt < 5 ? std::max(plan.wordsMin, usualWordsMin) : plan.wordsMin;
+                    int wordSpan = plan.wordsMax - wishedMin + 1;
                     size_t target = static_cast<size_t>(
-                        plan.wordsMin + std::min(wordSpan - 1, static_cast<int>(std::pow(Random01(rng), 1.0 / lean) * wordSpan)));
+                        wishedMin + std::min(wordSpan - 1, static_cast<int>(std::pow(Random01(rng), 1.0 / lean) * wordSpan)));
                     Sublevel sub;
                     if (!LayoutCrossword(words, mandatory.size(), target, rng, sub)) continue;
-                    if (static_cast<int>(sub.words.size()) < plan.wordsMin) continue;
+                    if (static_cast<int>(sub.words.size()) < wishedMin) continue;
                     std::set<std::u32string> wordSet(sub.words.begin(), sub.words.end());
                     if (seen.count(wordSet) && attempt < 5) continue;
                     if (!CheckCrosswordGrid(sub).empty()) continue;
