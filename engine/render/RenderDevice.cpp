@@ -104,32 +104,82 @@ void RenderDevice::Clear(Color c) {
     drawCalls_ = 0;
 }
 
+namespace {
+
+// An axis-aligned, evenly coloured, unrotated textured quad can go through the renderer's rectangle copy,
+// which the software renderer does much faster than triangles.
+bool AsRectCopy(const DrawVertex* v, std::uint32_t count, const int* idx, std::uint32_t icount, const Texture* tex,
+                SDL_Rect& src, SDL_FRect& dst, SDL_RendererFlip& flip) {
+    if (count != 4 || icount != 6 || !tex) return false;
+    constexpr float e = 1e-3f;
+    auto eq = [](float a, float b) { return std::fabs(a - b) < e; };
+    if (!(eq(v[0].y, v[1].y) && eq(v[1].x, v[2].x) && eq(v[2].y, v[3].y) && eq(v[3].x, v[0].x))) return false;
+    if (!(eq(v[0].u, v[3].u) && eq(v[1].u, v[2].u) && eq(v[0].v, v[1].v) && eq(v[2].v, v[3].v))) return false;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
+    (void)idx;
+    float x0 = v[0].x, x1 = v[1].x, y0 = v[0].y, y1 = v[2].y;
+    float u0 = v[0].u * tex->Width(), u1 = v[1].u * tex->Width();
+    float t0 = v[0].v * tex->Height(), t1 = v[2].v * tex->Height();
+    int flags = SDL_FLIP_NONE;
+    if ((x1 - x0) * (u1 - u0) < 0) flags |= SDL_FLIP_HORIZONTAL;
+    if ((y1 - y0) * (t1 - t0) < 0) flags |= SDL_FLIP_VERTICAL;
+    flip = static_cast<SDL_RendererFlip>(flags);
+    float su = std::min(u0, u1), sv = std::min(t0, t1);
+    float sw = std::fabs(u1 - u0), sh = std::fabs(t1 - t0);
+    // Only whole texture pixels can be copied this way.
+    if (!eq(su, std::round(su)) || !eq(sv, std::round(sv)) || !eq(sw, std::round(sw)) || !eq(sh, std::round(sh))) return false;
+    if (sw < 1 || sh < 1) return false;
+    src = {static_cast<int>(std::lround(su)), static_cast<int>(std::lround(sv)), static_cast<int>(std::lround(sw)),
+           static_cast<int>(std::lround(sh))};
+    dst = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    return true;
+}
+
+}  // namespace
+
 void RenderDevice::Submit(DrawList& list) {
     list.Sort();
     const auto& items = list.Items();
     const auto& verts = list.Vertices();
     const auto& idx = list.Indices();
-    std::size_t i = 0;
-    while (i < items.size()) {
-        // Consecutive items of one texture go in one call.
-        const Texture* tex = items[i].texture;
-        scratchVertices_.clear();
-        scratchIndices_.clear();
-        std::size_t j = i;
-        for (; j < items.size() && items[j].texture == tex; ++j) {
-            const auto& it = items[j];
-            int base = static_cast<int>(scratchVertices_.size());
-            scratchVertices_.insert(scratchVertices_.end(), verts.begin() + it.firstVertex,
-                                    verts.begin() + it.firstVertex + it.vertexCount);
-            for (std::uint32_t k = 0; k < it.indexCount; ++k) scratchIndices_.push_back(base + idx[it.firstIndex + k]);
-        }
-        SDL_Texture* raw = tex ? tex->Raw() : nullptr;
-        SDL_RenderGeometry(renderer_, raw, reinterpret_cast<const SDL_Vertex*>(scratchVertices_.data()),
+    const Texture* batchTexture = nullptr;
+    auto flush = [&] {
+        if (scratchIndices_.empty()) return;
+        SDL_RenderGeometry(renderer_, batchTexture ? batchTexture->Raw() : nullptr,
+                           reinterpret_cast<const SDL_Vertex*>(scratchVertices_.data()),
                            static_cast<int>(scratchVertices_.size()), scratchIndices_.data(),
                            static_cast<int>(scratchIndices_.size()));
         ++drawCalls_;
-        i = j;
+        scratchVertices_.clear();
+        scratchIndices_.clear();
+    };
+    for (const auto& it : items) {
+        const DrawVertex* v = verts.data() + it.firstVertex;
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_RendererFlip flip;
+        if (AsRectCopy(v, it.vertexCount, idx.data() + it.firstIndex, it.indexCount, it.texture, src, dst, flip)) {
+            flush();
+            SDL_Texture* raw = it.texture->Raw();
+            SDL_SetTextureColorMod(raw, v[0].r, v[0].g, v[0].b);
+            SDL_SetTextureAlphaMod(raw, v[0].a);
+            SDL_RenderCopyExF(renderer_, raw, &src, &dst, 0, nullptr, flip);
+            SDL_SetTextureColorMod(raw, 255, 255, 255);
+            SDL_SetTextureAlphaMod(raw, 255);
+            ++drawCalls_;
+            continue;
+        }
+        // Consecutive items of one texture go in one call.
+        if (it.texture != batchTexture) {
+            flush();
+            batchTexture = it.texture;
+        }
+        int base = static_cast<int>(scratchVertices_.size());
+        scratchVertices_.insert(scratchVertices_.end(), v, v + it.vertexCount);
+        for (std::uint32_t k = 0; k < it.indexCount; ++k) scratchIndices_.push_back(base + idx[it.firstIndex + k]);
     }
+    flush();
 }
 
 void RenderDevice::Present() {
