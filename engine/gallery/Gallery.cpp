@@ -155,8 +155,12 @@ void BuildInterface() {
     Widgets::CreateText(texts, "Latin", "Find every word in the grid", Theme::kTextBody, {980, 58}, p.foreground, TextAnchor::MiddleLeft);
     Widgets::CreateText(texts, "Cyrillic", "Съешь же ещё этих мягких булок", Theme::kTextBody, {980, 58}, p.foreground, TextAnchor::MiddleLeft);
     Widgets::CreateText(texts, "Turkish", "Işık, ğüşöç — İSTANBUL ılık", Theme::kTextBody, {980, 58}, p.foreground, TextAnchor::MiddleLeft);
-    Text* bold = Widgets::CreateText(texts, "Bold", "DAILY PUZZLE", Theme::kTextTitle, {980, 76}, p.accent, TextAnchor::MiddleLeft, true);
-    (void)bold;
+    Text* bold = Widgets::CreateText(texts, "Bold", "DAILY PUZZLE", Theme::kTextTitle, {980, 76}, p.surface, TextAnchor::MiddleLeft, true);
+    // An outlined look from a shared material (every text given it changes with it).
+    MaterialPtr outlined = Material::Create("Outlined text");
+    outlined->SetColor("_OutlineColor", p.accent);
+    outlined->SetFloat("_OutlineWidth", 5);
+    bold->SetMaterial(outlined);
     Text* link = Widgets::CreateText(texts, "Link", "Read the <link=\"terms\">terms</link> and <link=\"policy\">privacy policy</link>",
                                      Theme::kTextCaption, {980, 48}, p.muted, TextAnchor::MiddleLeft);
     link->SetRaycastTarget(true);

@@ -47,6 +47,11 @@ void Canvas::Refresh() {
     }
     RectTransform* rt = Rect();
     if (!rt) return;
+    if (px == fittedPixels_ && scaleFactor_ == fittedScale_ && rt->LocalScale().x == scaleFactor_ &&
+        rt->SizeDelta() == px / scaleFactor_ && rt->AnchoredPosition() == px / 2)
+        return;
+    fittedPixels_ = px;
+    fittedScale_ = scaleFactor_;
     // The canvas lies over the screen: its world space is screen pixels, origin bottom left.
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetPivot({0.5f, 0.5f});

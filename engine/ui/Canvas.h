@@ -51,6 +51,8 @@ private:
     float scaleFactor_ = 1;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
+    Vec2 fittedPixels_{-1, -1};
+    float fittedScale_ = -1;
 };
 
 }  // namespace loom

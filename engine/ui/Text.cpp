@@ -55,15 +55,23 @@ void Text::Prepare(float scale) {
 void Text::ForceMeshUpdate() { Prepare(PixelScale()); }
 
 Vec2 Text::PreferredSize() const {
+    RectTransform* rt = Rect();
+    float wrapAt = wrap_ && rt ? rt->Width() : 0;
+    if (measuredSize_ == fontSize_ && measuredBold_ == bold_ && measuredSpacing_ == lineSpacing_ && measuredWrap_ == wrapAt &&
+        measuredText_ == text_)
+        return measured_;
     TextStyle st;
     st.pixelSize = std::max(4, static_cast<int>(std::lround(fontSize_)));
     st.bold = bold_;
     st.lineSpacing = lineSpacing_;
     Vec2 size = TextRasterizer::Measure(text_, st, 0);
-    if (wrap_) {
-        RectTransform* rt = Rect();
-        if (rt && rt->Width() > 0 && size.x > rt->Width()) size.y = TextRasterizer::Measure(text_, st, rt->Width()).y;
-    }
+    if (wrapAt > 0 && size.x > wrapAt) size.y = TextRasterizer::Measure(text_, st, wrapAt).y;
+    measuredText_ = text_;
+    measuredSize_ = fontSize_;
+    measuredBold_ = bold_;
+    measuredSpacing_ = lineSpacing_;
+    measuredWrap_ = wrapAt;
+    measured_ = size;
     return size;
 }
 

@@ -71,6 +71,10 @@ private:
     float minSize_ = 12;
     TextBlock block_;
     float preparedScale_ = 1;
+    mutable std::string measuredText_;
+    mutable float measuredSize_ = -1, measuredWrap_ = -1, measuredSpacing_ = -1;
+    mutable bool measuredBold_ = false;
+    mutable Vec2 measured_{};
     Event<const std::string&, const std::string&, int> linkClicked_;
 };
 
