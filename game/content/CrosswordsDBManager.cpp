@@ -1,0 +1,196 @@
+#include "game/content/CrosswordsDBManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/os/Log.h"
+#include "engine/os/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/SceneObject.h"
+#include "game/content/WordText.h"
+#include "game/state/StatePersister.h"
+#include "game/state/Toolbox.h"
+
+namespace {
+
+bool IsCell(const nlohmann::json& value) {
+    if (!value.is_number_integer()) return false;
+    const auto cell = value.get<std::int64_t>();
+    return cell >= 0 && cell < CrosswordsDBManager::kCellsCount;
+}
+
+// Why a sublevel cannot be played, or nothing when it can.
+std::optional<std::string> SublevelFault(const nlohmann::json& sublevel) {
+    if (!sublevel.is_object()) return "not an object";
+    auto words = sublevel.find("words");
+    if (words == sublevel.end() || !words->is_array() || words->empty()) return "no words";
+    auto positions = sublevel.find("positions");
+    if (positions == sublevel.end() || !positions->is_array() || positions->size() != words->size()) {
+        return "not one cell list per word";
+    }
+    for (std::size_t i = 0; i < words->size(); ++i) {
+        const nlohmann::json& word = (*words)[i];
+        if (!word.is_string() || word.get_ref<const std::string&>().empty()) return fmt::format("word {} is not a word", i + 1);
+        const nlohmann::json& cells = (*positions)[i];
+        if (!cells.is_array() || cells.size() != WordText::Length(word.get_ref<const std::string&>())) {
+            return fmt::format("word {} has not one cell per letter", i + 1);
+        }
+        for (const nlohmann::json& cell : cells) {
+            if (!IsCell(cell)) return fmt::format("word {} has a cell outside 0 to 99", i + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CrosswordsDBManager::CrosswordsDBManager() = default;
+CrosswordsDBManager::~CrosswordsDBManager() = default;
+
+void CrosswordsDBManager::Awake() {
+    if (Toolbox* toolbox = Toolbox::Instance()) toolbox->crosswordsDbManager = this;
+}
+
+void CrosswordsDBManager::Start() {
+    if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister;
+    if (_sp) _currentLang = _sp->currentLanguage;
+    LoadLanguage(_currentLang);
+}
+
+bool CrosswordsDBManager::IsLoading() const { return IsRoutineRunning(loading_); }
+
+void CrosswordsDBManager::ChangeLanguage(Languages lang) {
+    if (IsLoading()) {
+        if (loadingLang_ == lang) return;
+    } else if (lang == _currentLang && _mainDB.is_array() && !_mainDB.empty() && heldLang_ == lang) {
+        return;
+    }
+    LoadLanguage(lang);
+}
+
+void CrosswordsDBManager::LoadLanguage(Languages lang) {
+    if (IsLoading()) {
+        if (loadingLang_ == lang) return;
+        StopRoutine(loading_);
+    }
+    _currentLang = lang;
+    loadingLang_ = lang;
+    loading_ = StartRoutine(LoadDB());
+}
+
+loom::Routine CrosswordsDBManager::LoadDB() {
+    const std::string path = _dbFilenamePrefix + TvConstants::LanguageName(_currentLang);
+    const Languages lang = _currentLang;
+    if (!_sp) {
+        if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister;
+    }
+    const int heldCount = heldLang_ ? GetCrosswordsQuantity() : 0;
+    if (_sp) _sp->numberOfCrosswordsLevels = kLevelsWhileLoading;
+
+    std::shared_ptr<loom::TextRequest> request = loom::Resources::LoadTextAsync(path);
+    while (!request->IsDone()) co_await loom::NextFrame{};
+
+    const auto fail = [&](const std::string& why) {
+        loom::Log::Error(fmt::format("[CDBM] Crosswords asset {} {}; not loaded", path, why));
+        if (_sp) _sp->numberOfCrosswordsLevels = heldCount;
+    };
+    if (!request->Text()) {
+        fail("is missing");
+        co_return;
+    }
+    nlohmann::json database = nlohmann::json::parse(*request->Text(), nullptr, false);
+    request.reset();
+    if (!database.is_array()) {
+        fail(database.is_discarded() ? "is not valid JSON" : "is not a JSON array");
+        co_return;
+    }
+    const int levels = CheckDatabase(database, path);
+    if (levels < 1) {
+        fail("holds no playable level");
+        co_return;
+    }
+    _mainDB = std::move(database);
+    heldLang_ = lang;
+    loom::Log::Debug("[CDBM] Crosswords loaded: " + std::to_string(levels));
+    if (_sp) {
+        _sp->numberOfCrosswordsLevels = levels;
+        _sp->startCrosswordsLoaded = true;
+    }
+}
+
+int CrosswordsDBManager::CheckDatabase(nlohmann::json& database, const std::string& source) {
+    if (!database.is_array() || database.empty()) return 0;
+    nlohmann::json checked = nlohmann::json::array();
+    checked.push_back(std::move(database[0]));
+    for (std::size_t n = 1; n < database.size(); ++n) {
+        nlohmann::json& level = database[n];
+        if (!level.is_array()) {
+            loom::Log::Error(fmt::format("[CDBM] {}: level {} is not a list of sublevels; level dropped", source, n));
+            continue;
+        }
+        nlohmann::json kept = nlohmann::json::array();
+        kept.push_back(level.empty() ? nlohmann::json::object() : std::move(level[0]));
+        for (std::size_t s = 1; s < level.size(); ++s) {
+            if (auto fault = SublevelFault(level[s])) {
+                loom::Log::Error(fmt::format("[CDBM] {}: level {} sublevel {}: {}; sublevel dropped", source, n, s, *fault));
+                continue;
+            }
+            kept.push_back(std::move(level[s]));
+        }
+        if (kept.size() < 2) {
+            loom::Log::Error(fmt::format("[CDBM] {}: level {} has no sublevel; level dropped", source, n));
+            continue;
+        }
+        checked.push_back(std::move(kept));
+    }
+    database = std::move(checked);
+    return static_cast<int>(database.size()) - 1;
+}
+
+std::vector<std::string> CrosswordsDBManager::GetCrossword(int index, int sublevel,
+                                                           std::vector<std::vector<int>>& wordPositions,
+                                                           std::vector<int>& coinPositions,
+                                                           std::optional<std::string>& keyword) {
+    wordPositions.clear();
+    coinPositions.clear();
+    keyword.reset();
+    std::vector<std::string> words;
+    if (index < 1 || static_cast<std::size_t>(index) >= _mainDB.size()) {
+        loom::Log::Warning(fmt::format("[CDBM] No crossword level {} (levels 1 to {})", index, GetCrosswordsQuantity()));
+        return words;
+    }
+    const nlohmann::json& level = _mainDB[static_cast<std::size_t>(index)];
+    const int count = static_cast<int>(level.size());
+    if (sublevel < 1 || sublevel >= count) sublevel = loom::Random::Range(1, count);
+
+    const nlohmann::json& crossword = level[static_cast<std::size_t>(sublevel)];
+    for (const nlohmann::json& word : crossword["words"]) words.push_back(word.get<std::string>());
+    for (const nlohmann::json& cells : crossword["positions"]) {
+        std::vector<int>& list = wordPositions.emplace_back();
+        list.reserve(cells.size());
+        for (const nlohmann::json& cell : cells) list.push_back(cell.get<int>());
+    }
+    if (auto coins = crossword.find("coins"); coins != crossword.end() && coins->is_array()) {
+        for (const nlohmann::json& cell : *coins) {
+            if (IsCell(cell)) coinPositions.push_back(cell.get<int>());
+        }
+    }
+    if (auto word = crossword.find("keyword"); word != crossword.end() && word->is_string()) {
+        keyword = word->get<std::string>();
+    }
+    return words;
+}
+
+int CrosswordsDBManager::GetSublevelsQuantity(int levelIndex) const {
+    if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= _mainDB.size()) return 0;
+    const nlohmann::json& level = _mainDB[static_cast<std::size_t>(levelIndex)];
+    return level.is_array() && !level.empty() ? static_cast<int>(level.size()) - 1 : 0;
+}
+
+int CrosswordsDBManager::GetCrosswordsQuantity() const {
+    return _mainDB.empty() ? 0 : static_cast<int>(_mainDB.size()) - 1;
+}
+
+int CrosswordsDBManager::GetBestSubIndex(int levelIndex) const {
+    const int count = GetSublevelsQuantity(levelIndex);
+    return count < 1 ? 0 : loom::Random::Range(1, count + 1);
+}

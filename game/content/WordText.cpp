@@ -1,0 +1,219 @@
+#include "game/content/WordText.h"
+
+#include <cstdint>
+
+namespace {
+
+using Languages = TvConstants::Languages;
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one code point at pos. On a malformed sequence returns false and leaves pos unchanged.
+bool DecodeAt(std::string_view text, std::size_t pos, char32_t& out, std::size_t& size) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+        out = lead;
+        size = 1;
+        return true;
+    }
+    std::size_t count = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        count = 2;
+        value = lead & 0x1F;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        count = 3;
+        value = lead & 0x0F;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        count = 4;
+        value = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return false;
+    }
+    if (text.size() - pos < count) return false;
+    for (std::size_t i = 1; i < count; ++i) {
+        const unsigned char next = byte(pos + i);
+        if ((next & 0xC0) != 0x80) return false;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    out = value;
+    size = count;
+    return true;
+}
+
+bool IsOdd(char32_t c) { return (c & 1u) != 0; }
+
+}  // namespace
+
+char32_t WordText::ToUpper(char32_t c, Languages language) {
+    const bool turkish = language == Languages::tr;
+    if (c < 0x80) {
+        if (c == U'i' && turkish) return 0x0130;
+        return (c >= U'a' && c <= U'z') ? c - 32 : c;
+    }
+    if (c >= 0x00E0 && c <= 0x00FE) return c == 0x00F7 ? c : c - 32;
+    if (c == 0x00FF) return 0x0178;
+    if (c == 0x0131) return U'I';
+    if (c >= 0x0100 && c <= 0x0137) return (c != 0x0130 && IsOdd(c)) ? c - 1 : c;
+    if (c >= 0x0139 && c <= 0x0148) return IsOdd(c) ? c : c - 1;
+    if (c >= 0x014A && c <= 0x0177) return IsOdd(c) ? c - 1 : c;
+    if (c >= 0x0179 && c <= 0x017E) return IsOdd(c) ? c : c - 1;
+    if (c == 0x017F) return U'S';
+    if (c >= 0x0430 && c <= 0x044F) return c - 32;
+    if (c >= 0x0450 && c <= 0x045F) return c - 80;
+    if ((c >= 0x0460 && c <= 0x0481) || (c >= 0x048A && c <= 0x04BF) || (c >= 0x04D0 && c <= 0x052F)) {
+        return IsOdd(c) ? c - 1 : c;
+    }
+    if (c >= 0x04C1 && c <= 0x04CE) return IsOdd(c) ? c : c - 1;
+    if (c == 0x04CF) return 0x04C0;
+    return c;
+}
+
+char32_t WordText::ToLower(char32_t c, Languages language) {
+    const bool turkish = language == Languages::tr;
+    if (c < 0x80) {
+        if (c == U'I' && turkish) return 0x0131;
+        return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+    }
+    if (c >= 0x00C0 && c <= 0x00DE) return c == 0x00D7 ? c : c + 32;
+    if (c == 0x0178) return 0x00FF;
+    if (c == 0x0130) return U'i';
+    if (c >= 0x0100 && c <= 0x0137) return (c != 0x0131 && !IsOdd(c)) ? c + 1 : c;
+    if (c >= 0x0139 && c <= 0x0148) return IsOdd(c) ? c + 1 : c;
+    if (c >= 0x014A && c <= 0x0177) return IsOdd(c) ? c : c + 1;
+    if (c >= 0x0179 && c <= 0x017E) return IsOdd(c) ? c + 1 : c;
+    if (c >= 0x0400 && c <= 0x040F) return c + 80;
+    if (c >= 0x0410 && c <= 0x042F) return c + 32;
+    if ((c >= 0x0460 && c <= 0x0481) || (c >= 0x048A && c <= 0x04BF) || (c >= 0x04D0 && c <= 0x052F)) {
+        return IsOdd(c) ? c : c + 1;
+    }
+    if (c >= 0x04C1 && c <= 0x04CE) return IsOdd(c) ? c + 1 : c;
+    if (c == 0x04C0) return 0x04CF;
+    return c;
+}
+
+namespace {
+
+template <class Map>
+std::string MapText(std::string_view text, Map map) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t c = 0;
+        std::size_t size = 0;
+        if (!DecodeAt(text, pos, c, size)) {
+            out.push_back(text[pos]);
+            ++pos;
+            continue;
+        }
+        if (c < 0x80) {
+            const char32_t mapped = map(c);
+            if (mapped < 0x80) {
+                out.push_back(static_cast<char>(mapped));
+            } else {
+                WordText::AppendUtf8(out, mapped);
+            }
+        } else {
+            WordText::AppendUtf8(out, map(c));
+        }
+        pos += size;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string WordText::ToUpper(std::string_view text, Languages language) {
+    return MapText(text, [language](char32_t c) { return ToUpper(c, language); });
+}
+
+std::string WordText::ToLower(std::string_view text, Languages language) {
+    return MapText(text, [language](char32_t c) { return ToLower(c, language); });
+}
+
+std::size_t WordText::Length(std::string_view text) {
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t c = 0;
+        std::size_t size = 1;
+        if (!DecodeAt(text, pos, c, size)) size = 1;
+        pos += size;
+        ++count;
+    }
+    return count;
+}
+
+std::u32string WordText::Decode(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t c = 0;
+        std::size_t size = 1;
+        if (!DecodeAt(text, pos, c, size)) {
+            c = kReplacement;
+            size = 1;
+        }
+        out.push_back(c);
+        pos += size;
+    }
+    return out;
+}
+
+std::string WordText::Encode(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) AppendUtf8(out, c);
+    return out;
+}
+
+void WordText::AppendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+bool WordText::IsValidUtf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t c = 0;
+        std::size_t size = 0;
+        if (!DecodeAt(text, pos, c, size)) return false;
+        pos += size;
+    }
+    return true;
+}
+
+std::vector<std::string> WordText::SplitLines(std::string_view text) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            entries.emplace_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    entries.emplace_back(text.substr(start));
+    return entries;
+}

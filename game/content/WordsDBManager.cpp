@@ -1,0 +1,244 @@
+#include "game/content/WordsDBManager.h"
+
+#include <charconv>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/os/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/SceneObject.h"
+#include "game/content/WordText.h"
+#include "game/state/StatePersister.h"
+#include "game/state/Toolbox.h"
+
+WordsDBManager::WordsDBManager() = default;
+WordsDBManager::~WordsDBManager() = default;
+
+std::string WordsDBManager::WordsPath(Languages language) {
+    return "WordsDB/AllInOne/" + TvConstants::LanguageName(language) + "Words";
+}
+
+std::string WordsDBManager::QuotePath(Languages language) {
+    return "WordsDB/AllInOne/" + TvConstants::LanguageName(language) + "Quote";
+}
+
+std::string WordsDBManager::BonusPath(Languages language) {
+    return "WordsDB/AllInOne/" + TvConstants::LanguageName(language) + "Bonus";
+}
+
+std::string WordsDBManager::IndexPath(Languages language) {
+    return "WordsDB/AllInOneSortedWords/" + TvConstants::LanguageName(language) + "STRSuitableWordsCache";
+}
+
+void WordsDBManager::Awake() {
+    loom::DontDestroyOnLoad(this);
+    if (Toolbox* toolbox = Toolbox::Instance()) toolbox->wordsDBManager = this;
+    _sortedDic.clear();
+}
+
+void WordsDBManager::Start() {
+    if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister;
+    if (_sp) _currentLang = _sp->currentLanguage;
+    _wordConnectionsCache.clear();
+    if (loadDbAtStart) LoadLanguage(_currentLang);
+}
+
+bool WordsDBManager::IsLoading() const { return IsRoutineRunning(loading_); }
+
+void WordsDBManager::ChangeLanguage(Languages lang) {
+    if (IsLoading()) {
+        if (loadingLang_ == lang) return;
+    } else if (lang == _currentLang && !_sortedDic.empty() && heldLang_ == lang) {
+        return;
+    }
+    LoadLanguage(lang);
+}
+
+void WordsDBManager::LoadLanguage(Languages lang) {
+    if (IsLoading()) {
+        if (loadingLang_ == lang) return;
+        StopRoutine(loading_);
+    }
+    _currentLang = lang;
+    loadingLang_ = lang;
+    loading_ = StartRoutine(LoadDBsUnorderedNew());
+}
+
+void WordsDBManager::SetProgress(float value) {
+    if (_sp) _sp->startWordsLoadProgress = value;
+}
+
+loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
+    const Languages lang = _currentLang;
+    const std::string langName = TvConstants::LanguageName(lang);
+    if (!_sp) {
+        if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister;
+    }
+
+    SetProgress(0.1f);
+    co_await loom::NextFrame{};
+
+    const std::string wordsPath = WordsPath(lang);
+    std::optional<std::string> wordsText = loom::Resources::LoadText(wordsPath);
+    SetProgress(0.2f);
+    co_await loom::NextFrame{};
+
+    const std::string quotePath = QuotePath(lang);
+    std::optional<std::string> quoteText = loom::Resources::LoadText(quotePath);
+    SetProgress(0.4f);
+    co_await loom::NextFrame{};
+
+    std::optional<std::string> bonusText = loom::Resources::LoadText(BonusPath(lang));
+    SetProgress(0.6f);
+    co_await loom::NextFrame{};
+
+    if (!wordsText || !quoteText) {
+        loom::Log::Debug("WordsDBManager: Can't find words DB! : " + langName);
+        loom::Log::Error(fmt::format("WordsDBManager: missing word asset {}; the {} word lists are not loaded",
+                                     !wordsText ? wordsPath : quotePath, langName));
+        co_return;
+    }
+
+    _sortedDic.clear();
+    _wordConnectionsCache.clear();
+    _wordConnectionsDB = nlohmann::json::array();
+    mainSet_.clear();
+
+    _unsortedStrings = WordText::SplitLines(*wordsText);
+    wordsText.reset();
+
+    const std::vector<std::string> quoteEntries = WordText::SplitLines(*quoteText);
+    quoteText.reset();
+    _unsortedQuotes.assign(quoteEntries.size(), 0);
+    std::size_t badQuotes = 0;
+    for (std::size_t i = 0; i < quoteEntries.size(); ++i) {
+        const std::string& entry = quoteEntries[i];
+        if (entry.empty()) continue;
+        std::int32_t value = 0;
+        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+        if (error != std::errc() || end != entry.data() + entry.size()) {
+            ++badQuotes;
+            continue;
+        }
+        _unsortedQuotes[i] = value;
+    }
+    if (badQuotes > 0) {
+        loom::Log::Warning(fmt::format("WordsDBManager: {} entries of {} are not decimal integers; read as 0",
+                                       badQuotes, quotePath));
+    }
+
+    if (bonusText) {
+        _bonusStrings = WordText::SplitLines(*bonusText);
+        bonusText.reset();
+        bonusSet_.clear();
+        bonusSet_.reserve(_bonusStrings->size());
+        for (const std::string& entry : *_bonusStrings) bonusSet_.insert(entry);
+    }
+
+    std::size_t tooLong = 0;
+    mainSet_.reserve(_unsortedStrings.size());
+    for (const std::string& entry : _unsortedStrings) {
+        const std::size_t length = WordText::Length(entry);
+        if (length >= wordKeys.size()) {
+            ++tooLong;
+            continue;
+        }
+        _sortedDic[std::string(wordKeys[length])].push_back(entry);
+        if (length >= 2) mainSet_.insert(entry);
+    }
+    if (tooLong > 0) {
+        loom::Log::Warning(fmt::format("WordsDBManager: {} entries of {} are longer than {} letters; left out of the "
+                                       "length lists",
+                                       tooLong, wordsPath, wordKeys.size() - 1));
+    }
+    heldLang_ = lang;
+
+    const std::string indexPath = IndexPath(lang);
+    std::optional<std::string> indexText = loom::Resources::LoadText(indexPath);
+    SetProgress(0.8f);
+    co_await loom::NextFrame{};
+
+    if (!indexText) {
+        loom::Log::Debug("WordsDBManager: Can't find words connections DB! : " + langName);
+        loom::Log::Error(fmt::format("WordsDBManager: missing word asset {}; the {} word lists stay without their "
+                                     "suitable-words index",
+                                     indexPath, langName));
+        co_return;
+    }
+    nlohmann::json index = nlohmann::json::parse(*indexText, nullptr, false);
+    indexText.reset();
+    if (!index.is_array()) {
+        loom::Log::Error(fmt::format("WordsDBManager: {} is not a JSON array; the {} word lists stay without their "
+                                     "suitable-words index",
+                                     indexPath, langName));
+        co_return;
+    }
+    _wordConnectionsDB = std::move(index);
+    SetProgress(0.9f);
+    if (_sp) _sp->startWordsLoaded = true;
+}
+
+bool WordsDBManager::IsWordInMainDB(std::string_view wordToCheck) {
+    if (_sp && _sp->currentLanguage != _currentLang) ChangeLanguage(_sp->currentLanguage);
+    const std::string upper = WordText::ToUpper(wordToCheck, _currentLang);
+    const std::size_t length = WordText::Length(upper);
+    // Only the lists of 2 to 7 letters sit under "Words" + length; they hold exactly the entries
+    // of that length, which is what the set holds.
+    if (length < 2 || length >= wordKeys.size()) return false;
+    return mainSet_.contains(upper);
+}
+
+bool WordsDBManager::IsWordInBonusDB(std::string_view wordToCheck) const {
+    if (!_bonusStrings) return false;
+    return bonusSet_.contains(WordText::ToUpper(wordToCheck, _currentLang));
+}
+
+const std::vector<std::vector<int>>* WordsDBManager::FindConnections(const std::string& word) {
+    if (auto it = _wordConnectionsCache.find(word); it != _wordConnectionsCache.end()) return &it->second;
+
+    const std::size_t length = WordText::Length(word);
+    if (length >= _wordConnectionsDB.size()) return nullptr;
+    const nlohmann::json& entries = _wordConnectionsDB[length];
+    if (!entries.is_array()) return nullptr;
+    for (const nlohmann::json& entry : entries) {
+        if (!entry.is_object()) continue;
+        auto wordIt = entry.find("word");
+        if (wordIt == entry.end() || !wordIt->is_string() || wordIt->get_ref<const std::string&>() != word) continue;
+
+        std::vector<std::vector<int>> lists;
+        std::size_t dropped = 0;
+        auto swIt = entry.find("sw");
+        if (swIt != entry.end() && swIt->is_array()) {
+            lists.resize(swIt->size());
+            const auto limit = static_cast<std::int64_t>(_unsortedStrings.size());
+            for (std::size_t n = 0; n < swIt->size(); ++n) {
+                const nlohmann::json& partners = (*swIt)[n];
+                if (!partners.is_array()) continue;
+                lists[n].reserve(partners.size());
+                for (const nlohmann::json& number : partners) {
+                    if (number.is_number_integer() && number.get<std::int64_t>() >= 0 &&
+                        number.get<std::int64_t>() < limit) {
+                        lists[n].push_back(static_cast<int>(number.get<std::int64_t>()));
+                    } else {
+                        ++dropped;
+                    }
+                }
+            }
+        }
+        if (dropped > 0) {
+            loom::Log::Warning(fmt::format("WordsDBManager: {} partner numbers of {} in the suitable-words index are "
+                                           "not entries of the main list; left out",
+                                           dropped, word));
+        }
+        return &_wordConnectionsCache.emplace(word, std::move(lists)).first->second;
+    }
+    return nullptr;
+}
+
+std::optional<std::vector<int>> WordsDBManager::GetSuitableWords(std::string_view wordToSuit, int neededSize) {
+    const std::vector<std::vector<int>>* lists = FindConnections(std::string(wordToSuit));
+    if (!lists) return std::nullopt;
+    if (neededSize < 0 || static_cast<std::size_t>(neededSize) >= lists->size()) return std::vector<int>{};
+    return (*lists)[static_cast<std::size_t>(neededSize)];
+}

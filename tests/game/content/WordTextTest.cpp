@@ -1,0 +1,67 @@
+#include "game/content/WordText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Languages = TvConstants::Languages;
+
+TEST(WordText, SplitsAtEveryLineFeedAndCarriageReturn) {
+    struct Case {
+        std::string_view text;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"CAT\nDOG", {"CAT", "DOG"}},
+        {"CAT\r\nDOG", {"CAT", "", "DOG"}},     // CR and LF are separators of their own
+        {"CAT\rDOG\n", {"CAT", "DOG", ""}},     // a final line end gives a final empty entry
+        {"", {""}},
+        {"\r\n", {"", "", ""}},
+        {" Cat \n\tx", {" Cat ", "\tx"}},       // neither trimmed nor case-converted
+    };
+    for (const Case& c : cases) EXPECT_EQ(WordText::SplitLines(c.text), c.entries) << c.text;
+}
+
+TEST(WordText, UpperAndLowerCaseFollowTheContentLanguage) {
+    struct Case {
+        Languages language;
+        std::string_view lower;
+        std::string_view upper;
+    };
+    const Case upper[] = {
+        {Languages::tr, "kitap ılık şeker", "KİTAP ILIK ŞEKER"},  // dotted i keeps its dot, dotless stays dotless
+        {Languages::en, "ilk ılık", "ILK ILIK"},                  // elsewhere both give I
+        {Languages::ru, "ёжик щука", "ЁЖИК ЩУКА"},                // ё lies outside а-я
+        {Languages::de, "straße äöü", "STRAßE ÄÖÜ"},              // ß keeps its form (no length change)
+        {Languages::fr, "œuf çà ÿ", "ŒUF ÇÀ Ÿ"},
+        {Languages::sv, "åsna", "ÅSNA"},
+        {Languages::es, "año", "AÑO"},
+        {Languages::en, "Mixed 42!", "MIXED 42!"},
+    };
+    for (const Case& c : upper) {
+        EXPECT_EQ(WordText::ToUpper(c.lower, c.language), c.upper) << c.lower;
+    }
+    const Case lower[] = {
+        {Languages::tr, "ıiş", "IİŞ"},
+        {Languages::en, "iiş", "IİŞ"},
+        {Languages::ru, "ёж", "ЁЖ"},
+        {Languages::fr, "œÿ", "ŒŸ"},
+    };
+    for (const Case& c : lower) {
+        EXPECT_EQ(WordText::ToLower(c.upper, c.language), c.lower) << c.upper;
+    }
+}
+
+TEST(WordText, InvalidBytesPassThroughAndCountAsOneLetter) {
+    const std::string text = "a\xFF" "b\xD0";  // a stray byte and a cut two-byte sequence
+    EXPECT_EQ(WordText::ToUpper(text, Languages::en), "A\xFF" "B\xD0");
+    EXPECT_EQ(WordText::Length(text), 4u);
+    EXPECT_EQ(WordText::Length("ЁЖ"), 2u);
+    EXPECT_FALSE(WordText::IsValidUtf8(text));
+    EXPECT_FALSE(WordText::IsValidUtf8("\xC0\x80"));      // overlong
+    EXPECT_FALSE(WordText::IsValidUtf8("\xED\xA0\x80"));  // surrogate
+    EXPECT_TRUE(WordText::IsValidUtf8("İı ёЁ"));
+    EXPECT_EQ(WordText::Encode(WordText::Decode("İı ёЁ")), "İı ёЁ");
+}
+
+}  // namespace
