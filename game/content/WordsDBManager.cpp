@@ -100,10 +100,10 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
         co_return;
     }
 
+    mainSet_.clear();
     _sortedDic.clear();
     _wordConnectionsCache.clear();
     _wordConnectionsDB = nlohmann::json::array();
-    mainSet_.clear();
 
     _unsortedStrings = WordText::SplitLines(*wordsText);
     wordsText.reset();
@@ -129,9 +129,9 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     }
 
     if (bonusText) {
+        bonusSet_.clear();
         _bonusStrings = WordText::SplitLines(*bonusText);
         bonusText.reset();
-        bonusSet_.clear();
         bonusSet_.reserve(_bonusStrings->size());
         for (const std::string& entry : *_bonusStrings) bonusSet_.insert(entry);
     }
@@ -186,12 +186,13 @@ bool WordsDBManager::IsWordInMainDB(std::string_view wordToCheck) {
     // Only the lists of 2 to 7 letters sit under "Words" + length; they hold exactly the entries
     // of that length, which is what the set holds.
     if (length < 2 || length >= wordKeys.size()) return false;
-    return mainSet_.contains(upper);
+    return mainSet_.contains(std::string_view(upper));
 }
 
 bool WordsDBManager::IsWordInBonusDB(std::string_view wordToCheck) const {
     if (!_bonusStrings) return false;
-    return bonusSet_.contains(WordText::ToUpper(wordToCheck, _currentLang));
+    const std::string upper = WordText::ToUpper(wordToCheck, _currentLang);
+    return bonusSet_.contains(std::string_view(upper));
 }
 
 const std::vector<std::vector<int>>* WordsDBManager::FindConnections(const std::string& word) {

@@ -113,9 +113,10 @@ private:
     // Per main word, its partner lists (validated entry numbers), filled on first request.
     std::unordered_map<std::string, std::vector<std::vector<int>>> _wordConnectionsCache;
 
-    // Lookup sets over the lists (the main set holds the entries of 2 to 7 letters).
-    std::unordered_set<std::string> mainSet_;
-    std::unordered_set<std::string> bonusSet_;
+    // Lookup sets over the entries of the lists above (the main set over those of 2 to 7 letters);
+    // rebuilt whenever their list is replaced.
+    std::unordered_set<std::string_view> mainSet_;
+    std::unordered_set<std::string_view> bonusSet_;
     std::optional<Languages> heldLang_;  // language of the lists held, once a run replaced them
     loom::RoutineRef loading_;
     Languages loadingLang_ = Languages::en;
