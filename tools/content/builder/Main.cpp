@@ -14,7 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "tools/content/builder/Crosswords.h"
+#include "tools/content/lib/CrosswordGenerator.h"
 #include "tools/content/builder/WordSources.h"
 #include "tools/content/lib/ContentValidator.h"
 #include "tools/content/lib/LevelPlan.h"

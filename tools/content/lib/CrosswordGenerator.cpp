@@ -1,4 +1,4 @@
-#include "tools/content/builder/Crosswords.h"
+#include "tools/content/lib/CrosswordGenerator.h"
 
 #include <algorithm>
 #include <array>
