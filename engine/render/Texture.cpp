@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace loom {
 
 Texture::Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
@@ -18,6 +20,17 @@ SpritePtr Sprite::Create(std::string name, AlphaImage pixels, float pixelsPerUni
     s->pixels_ = std::move(pixels);
     s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
     s->pivot = pivot;
+    return s;
+}
+
+SpritePtr Sprite::Disc(int size, float border) { return Create("disc", ShapeRasterizer::Circle(size, border)); }
+SpritePtr Sprite::SoftDot(int size) { return Create("dot", ShapeRasterizer::SoftDot(size)); }
+SpritePtr Sprite::Star(int size) { return Create("star", ShapeRasterizer::Star(size)); }
+
+SpritePtr Sprite::RoundedRectangle(int cornerRadius, float border) {
+    auto s = Create("rounded", ShapeRasterizer::RoundedCorner(cornerRadius, border));
+    float r = static_cast<float>(std::max(1, cornerRadius));
+    s->borderLeft = s->borderBottom = s->borderRight = s->borderTop = r;
     return s;
 }
 

@@ -40,6 +40,12 @@ class Sprite {
 public:
     // pixels: ARGB8888 (AlphaImage holds any colours, not only white).
     static SpritePtr Create(std::string name, AlphaImage pixels, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f});
+    // A white disc, ring, soft dot or star of `size` pixels (tint it when drawing).
+    static SpritePtr Disc(int size, float border = 0);
+    static SpritePtr SoftDot(int size);
+    static SpritePtr Star(int size);
+    // A white rounded rectangle, nine-sliced so that it stretches to any size.
+    static SpritePtr RoundedRectangle(int cornerRadius, float border = 0);
 
     std::string name;
     Rect region;                 // in picture pixels (top-left origin); empty: the whole picture

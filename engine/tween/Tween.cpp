@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/render/Presentation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -323,31 +325,36 @@ void TweenManager::Clear() { tweens_.clear(); }
 
 namespace Tweens {
 
+void Register(TweenPtr tween) {
+    Presentation::EnsureInstalled();
+    TweenManager::Shared().Add(std::move(tween));
+}
+
 Tweener<float>& Value(float from, float to, float duration, std::function<void(float)> onValue) {
     auto t = std::make_shared<Tweener<float>>([from] { return from; },
                                               [cb = std::move(onValue)](const float& v) { if (cb) cb(v); },
                                               to, duration);
     t->From(from);
-    TweenManager::Shared().Add(t);
+    Register(t);
     return *t;
 }
 
 FunctionTween& Custom(FunctionTween::StartFn start, FunctionTween::ApplyFn apply, float duration) {
     auto t = std::make_shared<FunctionTween>(std::move(start), std::move(apply), duration);
-    TweenManager::Shared().Add(t);
+    Register(t);
     return *t;
 }
 
 Sequence& NewSequence() {
     auto s = std::make_shared<Sequence>();
-    TweenManager::Shared().Add(s);
+    Register(s);
     return *s;
 }
 
 Tween& DelayedCall(float delay, Tween::Callback callback, bool unscaled) {
     auto t = std::make_shared<FunctionTween>(nullptr, nullptr, 0.0f);
     t->SetDelay(delay).SetUnscaled(unscaled).OnComplete(std::move(callback));
-    TweenManager::Shared().Add(t);
+    Register(t);
     return *t;
 }
 

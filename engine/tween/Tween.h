@@ -235,13 +235,16 @@ private:
     std::vector<TweenPtr> tweens_;
 };
 
-// Creation helpers over the shared manager.
+// Creation helpers over the shared manager. Tweens made while an engine runs die with that engine.
 namespace Tweens {
+
+// Hands a new tween to the manager (and ties it to the current engine's life).
+void Register(TweenPtr tween);
 
 template <class T>
 Tweener<T>& To(typename Tweener<T>::Getter getter, typename Tweener<T>::Setter setter, T end, float duration) {
     auto t = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), end, duration);
-    TweenManager::Shared().Add(t);
+    Register(t);
     return *t;
 }
 // A float from `from` to `to` handed to `onValue` (counting labels and such).

@@ -160,6 +160,11 @@ Tweener<Color>& MaterialColor(const MaterialPtr& m, const std::string& name, Col
     return t;
 }
 
+Tween& BelongTo(Tween& tween, Object* owner) {
+    Handle<Object> h(owner);
+    return tween.SetTarget(owner, [h] { return static_cast<bool>(h); });
+}
+
 std::vector<Vec3> SamplePath(const std::vector<Vec3>& pts, PathType type, int resolution) {
     if (type == PathType::Linear || pts.size() < 3) return pts;
     resolution = std::max(1, resolution);

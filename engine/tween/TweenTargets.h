@@ -15,6 +15,7 @@
 
 namespace loom {
 
+class Object;
 class Transform;
 class RectTransform;
 class Graphic;
@@ -67,6 +68,10 @@ FunctionTween& Jump(Transform* t, Vec3 to, float power, int jumps, float duratio
 // A punch: swings by `amount` and back, `vibrato` swings, elasticity 0..1 how far it swings back past rest.
 FunctionTween& PunchAnchorPos(RectTransform* t, Vec2 amount, float duration, int vibrato = 10, float elasticity = 1);
 FunctionTween& PunchScale(Transform* t, Vec3 amount, float duration, int vibrato = 10, float elasticity = 1);
+
+// Makes any tween (a sequence, a delayed call) belong to an engine object: it dies silently with it and
+// KillTweensOf(object) stops it.
+Tween& BelongTo(Tween& tween, Object* owner);
 
 // Samples a path (the start point first).
 std::vector<Vec3> SamplePath(const std::vector<Vec3>& points, PathType type, int resolution);

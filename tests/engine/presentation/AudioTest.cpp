@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using namespace loom;
@@ -54,6 +57,30 @@ TEST(Audio, EffectsAndCrossFadingMusicWorkWithOrWithoutADevice) {
     audio.StopAll();
     EXPECT_FALSE(audio.IsMusicPlaying("play"));
     audio.Close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Audio, WithoutADeviceItStaysSilentButKeepsItsState) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        loom::Audio audio;
+        EXPECT_FALSE(audio.Open());
+        EXPECT_FALSE(audio.IsOpen());
+        audio.PlayEffect("click");
+        EXPECT_EQ(audio.PlayCount("click"), 1);
+        audio.PlayMusic("menu", 0.2f);
+        EXPECT_TRUE(audio.IsMusicPlaying("menu"));
+        audio.FadeOutMusic("menu", 0.1f);
+        audio.Update(0.2f);
+        EXPECT_FALSE(audio.IsMusicPlaying("menu"));
+    }
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
