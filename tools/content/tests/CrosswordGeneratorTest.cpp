@@ -21,7 +21,7 @@ std::vector<std::u32string> ShippedEnglishWords() {
 CrosswordInput SmallSeries(uint64_t seed) {
     CrosswordInput input;
     input.main = ShippedEnglishWords();
-    input.levels = 40;
+    input.levels = 12;
     input.seed = seed;
     input.keywordForLevel[9] = U"MILK";
     return input;

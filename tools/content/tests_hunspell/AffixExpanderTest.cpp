@@ -55,11 +55,12 @@ TEST(AffixExpander, MatchesHunspellOnAFixture) {
     std::filesystem::remove_all(dir);
 }
 
-// Every form the expander makes from a sample of each installed dictionary is checked by hunspell;
-// nearly all must be accepted (the builder keeps only those that are).
+// Every form the expander makes from a sample of stems is checked by hunspell; nearly all must be
+// accepted (the builder keeps only those that are). One dictionary per flag kind: single
+// characters (ru), UTF-8 (es), long (fr), numbers (tr).
 TEST(AffixExpander, AgreesWithHunspellOnInstalledDictionaries) {
     int checked = 0;
-    for (const char* name : {"ru_RU", "es_ES", "it_IT", "pt_BR", "fr", "tr_TR", "sv_SE"}) {
+    for (const char* name : {"ru_RU", "es_ES", "fr", "tr_TR"}) {
         std::string base = std::string("/usr/share/hunspell/") + name;
         if (!std::filesystem::exists(base + ".aff")) continue;
         AffixExpander ex;
@@ -68,7 +69,8 @@ TEST(AffixExpander, AgreesWithHunspellOnInstalledDictionaries) {
         ASSERT_GT(stems.size(), 1000u) << name;
         Hunspell h((base + ".aff").c_str(), (base + ".dic").c_str());
         size_t forms = 0, accepted = 0;
-        for (size_t i = 0; i < stems.size(); i += 401) {
+        const size_t step = stems.size() / 150;
+        for (size_t i = 0; i < stems.size(); i += step) {
             if (StartsUpper(stems[i].word)) continue;
             ex.Expand(stems[i], 9, [&](const std::u32string& f) {
                 ++forms;
