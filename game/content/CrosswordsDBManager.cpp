@@ -47,6 +47,8 @@ CrosswordsDBManager::CrosswordsDBManager() = default;
 CrosswordsDBManager::~CrosswordsDBManager() = default;
 
 void CrosswordsDBManager::Awake() {
+    // The play scene reaches the database through Toolbox, so it outlives the boot scene.
+    loom::DontDestroyOnLoad(this);
     if (Toolbox* toolbox = Toolbox::Instance()) toolbox->crosswordsDbManager = this;
 }
 

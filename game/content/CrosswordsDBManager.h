@@ -19,7 +19,8 @@ class StatePersister;
 // {"words": [...], "positions": [[cell, ...], ...], "coins": [cell, ...], "keyword": "..."} with
 // cells 0 to 99 of the 10 by 10 grid ("coins" and "keyword" optional).
 //
-// A scene component registered as Toolbox::crosswordsDbManager when it wakes; it loads the state
+// A scene component kept across scene loads and registered as Toolbox::crosswordsDbManager when
+// it wakes; it loads the state
 // object's language when it starts and again on ChangeLanguage. While a load runs the state
 // object's numberOfCrosswordsLevels reads 1000, then the number of levels; startCrosswordsLoaded
 // is raised by the first good load.

@@ -73,6 +73,11 @@ TvConstants::Languages CaseLanguage(const std::string& name) {
 LevelsDBManager::LevelsDBManager() = default;
 LevelsDBManager::~LevelsDBManager() = default;
 
+void LevelsDBManager::Awake() {
+    // The play scene reaches the templates through Toolbox, so they outlive the boot scene.
+    loom::DontDestroyOnLoad(this);
+}
+
 void LevelsDBManager::Start() {
     if (Toolbox* toolbox = Toolbox::Instance()) toolbox->levelsDBManager = this;
     LoadDBFromLocal();

@@ -38,9 +38,9 @@ struct LevelData {
 // and "bonuscoinsfactor" (number). A template whose "words" is missing, empty or holds anything but
 // lengths of 2 to 7 letters is dropped at load with a log line.
 //
-// A scene component: on its first frame it registers as Toolbox::levelsDBManager, loads and raises
-// startLevelsLoaded on the state object (not when no template could be loaded: the error line
-// names the asset). Main thread only.
+// A scene component kept across scene loads: on its first frame it registers as
+// Toolbox::levelsDBManager, loads and raises startLevelsLoaded on the state object (not when no
+// template could be loaded: the error line names the asset). Main thread only.
 class LevelsDBManager : public loom::Component {
 public:
     using Languages = TvConstants::Languages;
@@ -80,6 +80,7 @@ public:
     const nlohmann::json& LevelsArray() const { return _levelsArray; }
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ContentFixture.h"
+#include "engine/scene/Scene.h"
 #include "engine/os/Random.h"
 
 namespace {
@@ -37,6 +38,7 @@ TEST_F(CrosswordsDB, LoadsTheLanguageOfTheStateObjectAndCountsLevels) {
     WriteAsset("Levels/crosswords-en.json", kEnCrosswords);
     Create();
     EXPECT_EQ(Toolbox::Instance()->crosswordsDbManager.Get(), db_);
+    EXPECT_TRUE(db_->Owner().GetScene()->IsPersistent());
 
     engine_.RunFrame();  // starts the asynchronous load
     EXPECT_TRUE(db_->IsLoading());

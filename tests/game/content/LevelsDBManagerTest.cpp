@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "ContentFixture.h"
+#include "engine/scene/Scene.h"
 #include "game/content/TaggedJson.h"
 
 namespace {
@@ -34,6 +35,7 @@ TEST_F(LevelsDB, LoadsThePackagedTemplatesOnItsFirstFrame) {
     EXPECT_FALSE(Toolbox::Instance()->levelsDBManager);
     engine_.RunFrame();
     EXPECT_EQ(Toolbox::Instance()->levelsDBManager.Get(), db_);
+    EXPECT_TRUE(db_->Owner().GetScene()->IsPersistent());
     EXPECT_EQ(db_->numberOfLevels, 3);
     EXPECT_TRUE(Sp().startLevelsLoaded);
 }
