@@ -44,7 +44,25 @@ void Image::Draw(RenderContext& ctx) {
             sb = {sprite_->borderLeft, sprite_->borderBottom, sprite_->borderRight, sprite_->borderTop};
             db = sb;
         }
-        ctx.list.AddImage(sprite_->TextureFor(ctx.device), sprite_->Region(), sb, m, r, db, c, fill);
+        // Material looks: "_MaskOffset" reveals the picture from the left; "_SecondTex" with "_Blend"
+        // cross-fades to a second picture ("_FirstTex", when set, replaces the image's own).
+        const Sprite* first = sprite_.get();
+        SpritePtr firstOverride, second;
+        float blend = 0;
+        if (material_) {
+            if (material_->HasFloat("_MaskOffset") && fill.method == FillMethod::None)
+                fill = {FillMethod::Horizontal, Clamp01(material_->GetFloat("_MaskOffset")), 0, true};
+            firstOverride = material_->GetTexture("_FirstTex");
+            if (firstOverride) first = firstOverride.get();
+            second = material_->GetTexture("_SecondTex");
+            blend = Clamp01(material_->GetFloat("_Blend", 0));
+        }
+        if (!second || blend < 1) ctx.list.AddImage(first->TextureFor(ctx.device), first->Region(), sb, m, r, db, c, fill);
+        if (second && blend > 0) {
+            Color c2 = c;
+            c2.a *= blend;
+            ctx.list.AddImage(second->TextureFor(ctx.device), second->Region(), {}, m, r, {}, c2, fill);
+        }
         return;
     }
     Color fillColor = c;

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
+#include "engine/anim/StandardClips.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Physics2D.h"
 #include "engine/render/Presentation.h"
@@ -55,6 +56,25 @@ TEST(ClipPlayer, EventsFireOncePerPassAndTheEndCallsBackOnce) {
     player->Play("open_button", false, 1);
     player->Advance(2.0f);
     EXPECT_EQ(replaced, 0);
+}
+
+TEST(StandardClips, ButtonOpensToRestAndClosesToNothing) {
+    TestDriver driver;
+    SceneObject* o = SceneObject::Create("Big button");
+    auto* player = o->AddComponent<ClipPlayer>();
+    StandardClips::AddAll(*player);
+    bool opened = false;
+    player->Play("open_button", false, 2, [&] { opened = true; });
+    EXPECT_FLOAT_EQ(o->GetTransform().LocalScale().x, 0);
+    driver.RunSeconds(0.3);  // 0.5 s of clip at time scale 2
+    EXPECT_TRUE(opened);
+    EXPECT_FLOAT_EQ(o->GetTransform().LocalScale().x, 1);
+    std::vector<std::string> ended;
+    player->Completed().Add([&](const std::string& name) { ended.push_back(name); });
+    player->Play("close_button");
+    driver.RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(o->GetTransform().LocalScale().x, 0);
+    EXPECT_EQ(ended, (std::vector<std::string>{"close_button"}));
 }
 
 TEST(Animator, TriggersBoolsAndIntsMoveBetweenStatesAndBehavioursHearThem) {
