@@ -1,27 +1,17 @@
 #include "core/helpers/BuildInfo.h"
 
 #include "core/helpers/CustomDebug.h"
+#include "engine/resources/Resources.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace Modules::General {
 
 namespace {
 std::mutex g_loaderMutex;
 BuildInfo::TextResourceLoader g_loader;
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 }  // namespace
 
 void BuildInfo::SetTextResourceLoader(TextResourceLoader loader) {
@@ -34,11 +24,7 @@ std::optional<std::string> BuildInfo::LoadTextResource(std::string_view path) {
         std::lock_guard lock(g_loaderMutex);
         if (g_loader) return g_loader(path);
     }
-    const char* root = std::getenv("TAVOLIN_ASSETS");
-    std::string base = std::string(root && *root ? root : "assets") + "/" + std::string(path);
-    for (const char* ext : {".json", ".txt"})
-        if (auto text = ReadFile(base + ext)) return text;
-    return std::nullopt;
+    return loom::Resources::LoadText(path);
 }
 
 const std::map<std::string, std::string>& BuildInfo::BuildInfoDictionary() {

@@ -33,8 +33,8 @@ public:
     // The value for key, or empty text.
     static std::string GetInfoByKey(std::string_view key);
 
-    // Reads a packaged text resource by path without extension; the engine's loader plugs in here.
-    // The default reads <assets>/<path>.json or .txt (assets = $TAVOLIN_ASSETS, else "assets").
+    // Reads a packaged text resource by path without extension (the engine's resources by default;
+    // tests plug in their own).
     using TextResourceLoader = std::function<std::optional<std::string>(std::string_view path)>;
     static void SetTextResourceLoader(TextResourceLoader loader);
     static std::optional<std::string> LoadTextResource(std::string_view path);

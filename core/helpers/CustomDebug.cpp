@@ -1,6 +1,7 @@
 #include "core/helpers/CustomDebug.h"
 
-#include <cstdio>
+#include "engine/os/Log.h"
+
 #include <mutex>
 
 namespace Modules::General {
@@ -25,8 +26,11 @@ void CustomDebug::Write(LogLevel level, std::string_view line) {
         writer(level, line);
         return;
     }
-    const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
-    std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(line.size()), line.data());
+    switch (level) {
+        case LogLevel::Error: loom::Log::Error(line); break;
+        case LogLevel::Warning: loom::Log::Warning(line); break;
+        default: loom::Log::Info(line); break;
+    }
 }
 
 }  // namespace Modules::General

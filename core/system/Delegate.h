@@ -153,6 +153,19 @@ public:
         return from;
     }
 
+    // The same targets (same identities) with their results passed through `convert`; lets a typed
+    // callable be seen through an untyped signature and still compare equal to other such views.
+    template <class R2, class Convert>
+    static Delegate ConvertFrom(const Delegate<R2(A...)>& from, Convert convert) {
+        if (!from) return {};
+        auto list = std::make_shared<List>();
+        for (const auto& target : *from.InvocationList())
+            list->push_back(Target{target.key, [call = target.call, convert](A... args) -> R {
+                                       return convert(call(std::forward<A>(args)...));
+                                   }});
+        return Delegate(std::move(list));
+    }
+
     Delegate& operator+=(const Delegate& other) { return *this = Combine(*this, other); }
     Delegate& operator-=(const Delegate& other) { return *this = Remove(*this, other); }
 

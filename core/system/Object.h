@@ -52,7 +52,8 @@ Object ObjectOf(const std::shared_ptr<T>& p) {
     if constexpr (std::is_polymorphic_v<U>) {
         const std::type_info& dynamicType = typeid(*p);
         if (dynamicType != typeid(U)) {
-            if (const Type* t = Type::FindByCppType(dynamicType)) {
+            const Type* t = Type::FindByCppType(dynamicType);
+            if (t && t->IsAssignableTo(TypeOf<U>())) {
                 void* mostDerived = const_cast<void*>(dynamic_cast<const void*>(p.get()));
                 return Object(std::shared_ptr<void>(p, mostDerived), t);
             }

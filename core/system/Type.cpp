@@ -109,7 +109,15 @@ std::string CppTypeName(const std::type_info& type) {
 
 }  // namespace detail
 
+std::vector<const Type*> ConstructorInfo::ParameterTypes() const {
+    std::vector<const Type*> types;
+    types.reserve(parameters.size());
+    for (auto get : parameters) types.push_back(&get());
+    return types;
+}
+
 std::string ConstructorInfo::Signature() const {
+    auto parameterTypes = ParameterTypes();
     std::string text = "Void .ctor(";
     for (std::size_t i = 0; i < parameterTypes.size(); ++i) {
         if (i) text += ", ";
@@ -163,7 +171,7 @@ void* Type::Upcast(void* object, const Type& target) const {
 
 Object Type::CreateInstance() const {
     for (const auto& c : d_.constructors)
-        if (c.parameterTypes.empty()) return c.invoke({});
+        if (c.parameters.empty()) return c.invoke({});
     return {};
 }
 

@@ -48,8 +48,12 @@ using UpcastFunction = void* (*)(void*);
 // One public constructor: its parameter types (what the container resolves) and its invocation with the
 // resolved arguments, in order (an argument may be empty when defaults are injected).
 struct ConstructorInfo {
-    std::vector<const Type*> parameterTypes;
+    // Read lazily (ParameterTypes), so that classes may name each other in their constructors.
+    std::vector<const Type& (*)()> parameters;
     std::function<Object(std::span<const Object>)> invoke;
+
+    std::vector<const Type*> ParameterTypes() const;
+    std::size_t ParameterCount() const { return parameters.size(); }
 
     // The text form used by error messages: "Void .ctor(Ns.IFoo, Ns.IBar)".
     std::string Signature() const;

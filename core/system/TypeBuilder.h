@@ -126,7 +126,7 @@ private:
     void AddConstructor(std::index_sequence<I...>) {
         if constexpr (!std::is_abstract_v<T>) {
             ConstructorInfo info;
-            info.parameterTypes = {&ParameterTraits<P>::RequestType()...};
+            if constexpr (sizeof...(P) > 0) info.parameters = {&ParameterTraits<P>::RequestType...};
             info.invoke = [](std::span<const Object> args) -> Object {
                 (void)args;
                 return ObjectOf(std::make_shared<T>(ParameterTraits<P>::From(args[I])...));
