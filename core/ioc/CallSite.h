@@ -20,8 +20,15 @@ enum class CallSiteKind : std::int32_t {
 class ICallSite {
 public:
     virtual ~ICallSite() = default;
-    virtual CallSiteKind Kind() const = 0;
+    // Fixed by the class (kept as a value: resolution reads it on every request).
+    CallSiteKind Kind() const { return kind_; }
     virtual Object Accept(ICallSiteVisitor& visitor, ServiceProviderEngineScope& scope) const = 0;
+
+protected:
+    explicit ICallSite(CallSiteKind kind) : kind_(kind) {}
+
+private:
+    const CallSiteKind kind_;
 };
 
 class ConstantCallSite;
@@ -46,8 +53,7 @@ public:
 
 class ConstantCallSite final : public ICallSite {
 public:
-    explicit ConstantCallSite(Object instance) : implementationInstance(std::move(instance)) {}
-    CallSiteKind Kind() const override { return CallSiteKind::Constant; }
+    explicit ConstantCallSite(Object instance) : ICallSite(CallSiteKind::Constant), implementationInstance(std::move(instance)) {}
     Object Accept(ICallSiteVisitor& v, ServiceProviderEngineScope& s) const override {
         return v.VisitConstantCallSite(*this, s);
     }
@@ -56,8 +62,7 @@ public:
 
 class FactoryCallSite final : public ICallSite {
 public:
-    explicit FactoryCallSite(ServiceFactory factory) : implementationFactory(std::move(factory)) {}
-    CallSiteKind Kind() const override { return CallSiteKind::Factory; }
+    explicit FactoryCallSite(ServiceFactory factory) : ICallSite(CallSiteKind::Factory), implementationFactory(std::move(factory)) {}
     Object Accept(ICallSiteVisitor& v, ServiceProviderEngineScope& s) const override {
         return v.VisitFactoryCallSite(*this, s);
     }
@@ -66,8 +71,7 @@ public:
 
 class ActivatorCallSite final : public ICallSite {
 public:
-    explicit ActivatorCallSite(const Type& type) : implementationType(&type) {}
-    CallSiteKind Kind() const override { return CallSiteKind::Activator; }
+    explicit ActivatorCallSite(const Type& type) : ICallSite(CallSiteKind::Activator), implementationType(&type) {}
     Object Accept(ICallSiteVisitor& v, ServiceProviderEngineScope& s) const override {
         return v.VisitActivatorCallSite(*this, s);
     }
@@ -77,8 +81,7 @@ public:
 class ConstructorCallSite final : public ICallSite {
 public:
     ConstructorCallSite(const ConstructorInfo& constructor, std::vector<const Type*> types)
-        : constructorInfo(&constructor), serviceTypes(std::move(types)) {}
-    CallSiteKind Kind() const override { return CallSiteKind::Constructor; }
+        : ICallSite(CallSiteKind::Constructor), constructorInfo(&constructor), serviceTypes(std::move(types)) {}
     Object Accept(ICallSiteVisitor& v, ServiceProviderEngineScope& s) const override {
         return v.VisitConstructorCallSite(*this, s);
     }
@@ -88,8 +91,8 @@ public:
 
 class TransientCallSite final : public ICallSite {
 public:
-    explicit TransientCallSite(std::shared_ptr<const ICallSite> inner) : CallSite(std::move(inner)) {}
-    CallSiteKind Kind() const override { return CallSiteKind::Transient; }
+    explicit TransientCallSite(std::shared_ptr<const ICallSite> inner)
+        : ICallSite(CallSiteKind::Transient), CallSite(std::move(inner)) {}
     Object Accept(ICallSiteVisitor& v, ServiceProviderEngineScope& s) const override {
         return v.VisitTransientCallSite(*this, s);
     }
@@ -99,19 +102,23 @@ public:
 class ScopedCallSite : public ICallSite {
 public:
     ScopedCallSite(std::shared_ptr<const ICallSite> inner, const Type* cacheKey)
-        : CallSite(std::move(inner)), CacheKey(cacheKey) {}
-    CallSiteKind Kind() const override { return CallSiteKind::Scope; }
+        : ScopedCallSite(CallSiteKind::Scope, std::move(inner), cacheKey) {}
     Object Accept(ICallSiteVisitor& v, ServiceProviderEngineScope& s) const override {
         return v.VisitScopedCallSite(*this, s);
     }
     const std::shared_ptr<const ICallSite> CallSite;
     const Type* const CacheKey;
+
+protected:
+    ScopedCallSite(CallSiteKind kind, std::shared_ptr<const ICallSite> inner, const Type* cacheKey)
+        : ICallSite(kind), CallSite(std::move(inner)), CacheKey(cacheKey) {}
 };
 
 class SingletonCallSite final : public ScopedCallSite {
 public:
+    SingletonCallSite(std::shared_ptr<const ICallSite> inner, const Type* cacheKey)
+        : ScopedCallSite(CallSiteKind::Singleton, std::move(inner), cacheKey) {}
     using ScopedCallSite::ScopedCallSite;
-    CallSiteKind Kind() const override { return CallSiteKind::Singleton; }
     Object Accept(ICallSiteVisitor& v, ServiceProviderEngineScope& s) const override {
         return v.VisitSingletonCallSite(*this, s);
     }

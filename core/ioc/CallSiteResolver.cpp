@@ -58,19 +58,42 @@ Object CallSiteResolver::VisitActivatorCallSite(const ActivatorCallSite& callSit
     return callSite.implementationType->CreateInstance();
 }
 
+namespace {
+// Room for a few arguments on the stack, constructed only as far as used.
+class ArgumentBuffer {
+public:
+    explicit ArgumentBuffer(std::size_t count) : count_(count) {
+        if (count_ > kInline) {
+            heap_.resize(count_);
+            data_ = heap_.data();
+        } else {
+            data_ = reinterpret_cast<Object*>(storage_);
+            for (std::size_t i = 0; i < count_; ++i) new (data_ + i) Object();
+        }
+    }
+    ~ArgumentBuffer() {
+        if (count_ <= kInline)
+            for (std::size_t i = 0; i < count_; ++i) data_[i].~Object();
+    }
+    ArgumentBuffer(const ArgumentBuffer&) = delete;
+    ArgumentBuffer& operator=(const ArgumentBuffer&) = delete;
+    Object* Data() { return data_; }
+    std::span<Object> Span() { return {data_, count_}; }
+
+private:
+    static constexpr std::size_t kInline = 6;
+    alignas(Object) unsigned char storage_[kInline * sizeof(Object)];
+    std::vector<Object> heap_;
+    Object* data_;
+    std::size_t count_;
+};
+}  // namespace
+
 Object CallSiteResolver::VisitConstructorCallSite(const ConstructorCallSite& callSite,
                                                   ServiceProviderEngineScope& scope) {
-    const auto& types = callSite.serviceTypes;
-    constexpr std::size_t kInline = 8;
-    if (types.size() <= kInline) {
-        Object arguments[kInline];
-        for (std::size_t i = 0; i < types.size(); ++i) arguments[i] = scope.Engine().GetService(*types[i], scope);
-        return callSite.constructorInfo->invoke(std::span<const Object>(arguments, types.size()));
-    }
-    std::vector<Object> arguments;
-    arguments.reserve(types.size());
-    for (const Type* t : types) arguments.push_back(scope.Engine().GetService(*t, scope));
-    return callSite.constructorInfo->invoke(arguments);
+    ArgumentBuffer arguments(callSite.serviceTypes.size());
+    scope.Engine().ResolveArguments(callSite.serviceTypes, scope, arguments.Data());
+    return callSite.constructorInfo->invoke(arguments.Span());
 }
 
 Object CallSiteResolver::VisitTransientCallSite(const TransientCallSite& callSite, ServiceProviderEngineScope& scope) {

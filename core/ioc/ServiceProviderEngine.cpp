@@ -5,6 +5,9 @@
 #include "core/system/Exceptions.h"
 #include "core/system/StringFormat.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Modules::General::Ioc {
 
 std::shared_ptr<ServiceProviderEngine> ServiceProviderEngine::Create(std::shared_ptr<ServiceContainerOptions> options) {
@@ -103,7 +106,77 @@ Object ServiceProviderEngine::GetService(const Type& serviceType) { return GetSe
 
 Object ServiceProviderEngine::GetService(const Type& serviceType, ServiceProviderEngineScope& scope) {
     ThrowIfDisposed();
-    return callSiteResolver.Resolve(serviceType, scope);
+    Object result;
+    std::shared_ptr<ServiceEntity> last;
+    LookupResult found = Lookup(serviceType, result, last);
+    if (found == LookupResult::Registered) result = ResolveFrom(serviceType, scope, *last);
+    else if (found == LookupResult::Unknown) result = callSiteResolver.Resolve(serviceType, scope);
+    return result;
+}
+
+Object ServiceProviderEngine::ResolveFrom(const Type& serviceType, ServiceProviderEngineScope& scope,
+                                          const ServiceEntity& last) {
+    Object exact = callSiteResolver.ResolveServiceImplementation(serviceType, scope, last);
+    if (exact) return exact;
+    return callSiteResolver.TryResolveCollection(serviceType, scope);
+}
+
+void ServiceProviderEngine::ResolveArguments(std::span<const Type* const> types, ServiceProviderEngineScope& scope,
+                                             Object* out) {
+    ThrowIfDisposed();
+    // One pass under the lock answers every argument that is already known; the others resolve after.
+    std::uint64_t pending = 0;
+    const std::size_t firstPass = std::min<std::size_t>(types.size(), 64);
+    {
+        std::lock_guard lock(registryLock_);
+        for (std::size_t i = 0; i < firstPass; ++i)
+            if (!TryKnownLocked(*types[i], out[i])) pending |= std::uint64_t{1} << i;
+    }
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (i >= 64 || (pending >> i) & 1) out[i] = GetService(*types[i], scope);
+}
+
+bool ServiceProviderEngine::TryKnownLocked(const Type& serviceType, Object& known) const {
+    auto it = bindings.find(&serviceType);
+    if (it == bindings.end()) return false;
+    const auto& entity = it->second.Last();
+    if (!entity) return false;
+    const ICallSite* callSite = entity->CallSite();
+    if (!callSite) return false;
+    if (callSite->Kind() == CallSiteKind::Constant) {
+        known = static_cast<const ConstantCallSite*>(callSite)->implementationInstance;
+    } else if (callSite->Kind() != CallSiteKind::Singleton ||
+               !static_cast<const SingletonCallSite*>(callSite)->TryGetResolved(known)) {
+        return false;
+    }
+    return static_cast<bool>(known);
+}
+
+ServiceProviderEngine::LookupResult ServiceProviderEngine::Lookup(const Type& serviceType, Object& known,
+                                                                  std::shared_ptr<ServiceEntity>& last) const {
+    std::lock_guard lock(registryLock_);
+    return LookupLocked(serviceType, known, last);
+}
+
+ServiceProviderEngine::LookupResult ServiceProviderEngine::LookupLocked(const Type& serviceType, Object& known,
+                                                                        std::shared_ptr<ServiceEntity>& last) const {
+    auto it = bindings.find(&serviceType);
+    if (it == bindings.end()) return LookupResult::Unknown;
+    const auto& entity = it->second.Last();
+    if (!entity) return LookupResult::Unknown;
+    if (const ICallSite* callSite = entity->CallSite()) {
+        // A constant, or a singleton the root scope made, is read here without resolving; an empty one
+        // goes the long way (the sequence lookup comes next).
+        if (callSite->Kind() == CallSiteKind::Constant) {
+            known = static_cast<const ConstantCallSite*>(callSite)->implementationInstance;
+            if (known) return LookupResult::Known;
+        } else if (callSite->Kind() == CallSiteKind::Singleton &&
+                   static_cast<const SingletonCallSite*>(callSite)->TryGetResolved(known) && known) {
+            return LookupResult::Known;
+        }
+    }
+    last = entity;
+    return LookupResult::Registered;
 }
 
 std::shared_ptr<IServiceScope> ServiceProviderEngine::CreateScope() {

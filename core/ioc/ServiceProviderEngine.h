@@ -6,10 +6,12 @@
 #include "core/ioc/ServiceContainerOptions.h"
 #include "core/ioc/ServiceEntity.h"
 #include "core/ioc/ServiceProviderEngineScope.h"
+#include "core/system/SpinLock.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
 
     // Resolution through a scope (checks the engine is not disposed).
     Object GetService(const Type& serviceType, ServiceProviderEngineScope& scope);
+    // GetService for each type in order (one pass under the lock for those already known).
+    void ResolveArguments(std::span<const Type* const> types, ServiceProviderEngineScope& scope, Object* out);
     // A copy of the abstraction's collection (an unknown abstraction stores its, possibly empty, entry).
     ServiceEntityCollection GetServiceEntityCollection(const Type& abstraction);
     // The most recent registration bound to the abstraction, or null.
@@ -55,10 +59,16 @@ private:
     void AddBuiltIn(const Type& contract);
     void Add(const std::shared_ptr<ServiceEntity>& entity);
     ServiceEntityCollection& CollectionLocked(const Type& abstraction);
+    enum class LookupResult { Unknown, Registered, Known };
+    LookupResult Lookup(const Type& serviceType, Object& known, std::shared_ptr<ServiceEntity>& last) const;
+    LookupResult LookupLocked(const Type& serviceType, Object& known, std::shared_ptr<ServiceEntity>& last) const;
+    bool TryKnownLocked(const Type& serviceType, Object& known) const;
+    Object ResolveFrom(const Type& serviceType, ServiceProviderEngineScope& scope, const ServiceEntity& last);
 
     CallSiteFactory callSiteFactory;
     CallSiteResolver callSiteResolver;
-    mutable std::recursive_mutex registryLock_;
+    // Guards both maps; innermost, held only for map work, never while user code runs.
+    mutable SpinLock registryLock_;
     std::unordered_map<const Type*, std::shared_ptr<ServiceEntity>> implementations;
     std::vector<std::shared_ptr<ServiceEntity>> registrationOrder_;
     std::unordered_map<const Type*, ServiceEntityCollection> bindings;

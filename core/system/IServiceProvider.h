@@ -32,7 +32,7 @@ public:
     // The answer for T when it is a T; null when nothing answers or the answer is not a T.
     template <class T>
     std::shared_ptr<T> GetService() {
-        return GetService(TypeOf<T>()).template As<T>();
+        return std::move(GetService(TypeOf<T>())).template As<T>();
     }
     // As GetService<T>, but null raises "There is no service of type '{0}'.".
     template <class T>

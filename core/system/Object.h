@@ -31,11 +31,18 @@ struct Object {
 
     // The object as a T (sharing ownership), or null when it is empty or not a T.
     template <class T>
-    std::shared_ptr<T> As() const {
+    std::shared_ptr<T> As() const& {
         if (!pointer) return {};
         void* p = type->Upcast(pointer.get(), TypeOf<T>());
         if (!p) return {};
         return std::shared_ptr<T>(pointer, static_cast<T*>(p));
+    }
+    template <class T>
+    std::shared_ptr<T> As() && {
+        if (!pointer) return {};
+        void* p = type->Upcast(pointer.get(), TypeOf<T>());
+        if (!p) return {};
+        return std::shared_ptr<T>(std::move(pointer), static_cast<T*>(p));
     }
 
     // Identity: the same object.
@@ -45,7 +52,7 @@ struct Object {
 // Wraps a shared object with its type record: the record of its dynamic class when that class has one
 // (polymorphic classes), else the record of T.
 template <class T>
-Object ObjectOf(const std::shared_ptr<T>& p) {
+Object ObjectOf(std::shared_ptr<T> p) {
     using U = std::remove_cv_t<T>;
     if (!p) return {};
     void* raw = const_cast<void*>(static_cast<const void*>(p.get()));
@@ -55,11 +62,11 @@ Object ObjectOf(const std::shared_ptr<T>& p) {
             const Type* t = Type::FindByCppType(dynamicType);
             if (t && t->IsAssignableTo(TypeOf<U>())) {
                 void* mostDerived = const_cast<void*>(dynamic_cast<const void*>(p.get()));
-                return Object(std::shared_ptr<void>(p, mostDerived), t);
+                return Object(std::shared_ptr<void>(std::move(p), mostDerived), t);
             }
         }
     }
-    return Object(std::shared_ptr<void>(p, raw), &TypeOf<U>());
+    return Object(std::shared_ptr<void>(std::move(p), raw), &TypeOf<U>());
 }
 
 // A sequence answer as a list of T (entries that are not a T come out null).

@@ -50,7 +50,7 @@ using UpcastFunction = void* (*)(void*);
 struct ConstructorInfo {
     // Read lazily (ParameterTypes), so that classes may name each other in their constructors.
     std::vector<const Type& (*)()> parameters;
-    std::function<Object(std::span<const Object>)> invoke;
+    std::function<Object(std::span<Object>)> invoke;  // may move from the arguments
 
     std::vector<const Type*> ParameterTypes() const;
     std::size_t ParameterCount() const { return parameters.size(); }

@@ -22,7 +22,7 @@ template <class P>
 struct ParameterTraits {
     using Value = std::remove_cvref_t<P>;
     static const Type& RequestType() { return TypeOf<Value>(); }
-    static Value From(const Object& argument) {
+    static Value From(Object&& argument) {
         if (auto p = argument.As<Value>()) return *p;
         return Value{};
     }
@@ -30,12 +30,12 @@ struct ParameterTraits {
 template <class I>
 struct ParameterTraits<std::shared_ptr<I>> {
     static const Type& RequestType() { return TypeOf<I>(); }
-    static std::shared_ptr<I> From(const Object& argument) { return argument.As<I>(); }
+    static std::shared_ptr<I> From(Object&& argument) { return std::move(argument).template As<I>(); }
 };
 template <class I>
 struct ParameterTraits<std::vector<std::shared_ptr<I>>> {
     static const Type& RequestType() { return TypeOf<IReadOnlyList<I>>(); }
-    static std::vector<std::shared_ptr<I>> From(const Object& argument) { return ObjectListAs<I>(argument); }
+    static std::vector<std::shared_ptr<I>> From(Object&& argument) { return ObjectListAs<I>(argument); }
 };
 template <class P>
 struct ParameterTraits<const P&> : ParameterTraits<P> {};
@@ -127,9 +127,9 @@ private:
         if constexpr (!std::is_abstract_v<T>) {
             ConstructorInfo info;
             if constexpr (sizeof...(P) > 0) info.parameters = {&ParameterTraits<P>::RequestType...};
-            info.invoke = [](std::span<const Object> args) -> Object {
+            info.invoke = [](std::span<Object> args) -> Object {
                 (void)args;
-                return ObjectOf(std::make_shared<T>(ParameterTraits<P>::From(args[I])...));
+                return ObjectOf(std::make_shared<T>(ParameterTraits<P>::From(std::move(args[I]))...));
             };
             d_.constructors.push_back(std::move(info));
         }

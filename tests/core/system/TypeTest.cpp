@@ -92,7 +92,7 @@ TEST(Type, ConstructorsAndRegistryCreateByNameOnlyWhatWasRegistered) {
     ASSERT_EQ(ctors.size(), 1u);
     EXPECT_EQ(ctors[0].Signature(), "Void .ctor(Ns.IA)");
     Object a = ObjectOf(std::make_shared<Ns::AB>());
-    Object made = ctors[0].invoke(std::span<const Object>(&a, 1));
+    Object made = ctors[0].invoke(std::span<Object>(&a, 1));
     EXPECT_EQ(made.As<Ns::NeedsA>()->a->A(), 1);
     EXPECT_TRUE(TypeOf<Ns::IA>().Constructors().empty());
     EXPECT_TRUE(TypeOf<Ns::IA>().IsInterface());
