@@ -232,3 +232,61 @@ TEST(ServiceEntity, ValidateChecksInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Modules::General;
+using namespace Modules::General::Ioc;
+
+struct ThrowingDisposable : Ns::Disposable {
+    ThrowingDisposable() : Disposable("T") {}
+    void Dispose() override { throw InvalidOperationException("cannot dispose"); }
+};
+MODULES_TYPE(ThrowingDisposable, "Tests.ThrowingDisposable", .Bases<Ns::Disposable>())
+
+TEST(ServiceScope, FailingDisposalStopsTheScopeButLeavesItDisposed) {
+    Ns::Disposable::Log().clear();
+    ServiceContainer c;
+    c.AddScoped<Ns::DisposableA>();
+    c.AddScoped<ThrowingDisposable>();
+    c.AddScoped<Ns::DisposableB>();
+    auto scope = c.CreateScope();
+    scope->GetService<Ns::DisposableA>();
+    scope->GetService<ThrowingDisposable>();
+    scope->GetService<Ns::DisposableB>();
+    EXPECT_THROW(scope->Dispose(), InvalidOperationException);
+    EXPECT_EQ(Ns::Disposable::Log(), std::vector<std::string>{"B"});  // A, captured before, is not disposed
+    EXPECT_THROW(scope->GetService<Ns::DisposableA>(), ObjectDisposedException);
+    EXPECT_NO_THROW(scope->Dispose());
+}
+
+TEST(ServiceScope, ChildScopeOfADisposedContainerFailsWithTheContainersError) {
+    ServiceContainer c;
+    c.AddScoped<Ns::II, Ns::A>();
+    auto scope = c.CreateScope();
+    c.Dispose();
+    try {
+        scope->GetService<Ns::II>();
+        ADD_FAILURE() << "no error";
+    } catch (const ObjectDisposedException& e) {
+        EXPECT_EQ(e.ObjectName(), "IServiceContainer");
+    }
+    // Registering through a scope registers in the container.
+    ServiceContainer live;
+    live.CreateScope()->ServiceContainer().AddService(
+        ServiceDescriptor<Ns::A>(ServiceLifetime::Singleton, MakeBindings({{&TypeOf<Ns::II>(), ServiceBindingOptions::None}})));
+    EXPECT_TRUE(live.GetService<Ns::II>());
+}
+
+TEST(ServiceContainerOptions, AreReadWhenCallSitesAreBuilt) {
+    auto options = std::make_shared<ServiceContainerOptions>();
+    ServiceContainer c(options);
+    c.AddTransient<Ns::TakesIOrIJ>();
+    EXPECT_THROW(c.GetService<Ns::TakesIOrIJ>(), InvalidOperationException);
+    options->SetAllowToInjectDefaults(true);
+    auto made = c.GetService<Ns::TakesIOrIJ>();
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->i);
+}
+
+}  // namespace
