@@ -92,6 +92,7 @@ bool ServiceProviderEngine::RemoveService(const IServiceDescriptor& descriptor) 
         }
     }
     implementations.erase(it);
+    retired_.push_back(removed);
     for (auto r = registrationOrder_.begin(); r != registrationOrder_.end(); ++r) {
         if (*r == removed) {
             registrationOrder_.erase(r);
@@ -107,7 +108,7 @@ Object ServiceProviderEngine::GetService(const Type& serviceType) { return GetSe
 Object ServiceProviderEngine::GetService(const Type& serviceType, ServiceProviderEngineScope& scope) {
     ThrowIfDisposed();
     Object result;
-    std::shared_ptr<ServiceEntity> last;
+    const ServiceEntity* last = nullptr;
     LookupResult found = Lookup(serviceType, result, last);
     if (found == LookupResult::Registered) result = ResolveFrom(serviceType, scope, *last);
     else if (found == LookupResult::Unknown) result = callSiteResolver.Resolve(serviceType, scope);
@@ -153,13 +154,13 @@ bool ServiceProviderEngine::TryKnownLocked(const Type& serviceType, Object& know
 }
 
 ServiceProviderEngine::LookupResult ServiceProviderEngine::Lookup(const Type& serviceType, Object& known,
-                                                                  std::shared_ptr<ServiceEntity>& last) const {
+                                                                  const ServiceEntity*& last) const {
     std::lock_guard lock(registryLock_);
     return LookupLocked(serviceType, known, last);
 }
 
 ServiceProviderEngine::LookupResult ServiceProviderEngine::LookupLocked(const Type& serviceType, Object& known,
-                                                                        std::shared_ptr<ServiceEntity>& last) const {
+                                                                        const ServiceEntity*& last) const {
     auto it = bindings.find(&serviceType);
     if (it == bindings.end()) return LookupResult::Unknown;
     const auto& entity = it->second.Last();
@@ -175,7 +176,7 @@ ServiceProviderEngine::LookupResult ServiceProviderEngine::LookupLocked(const Ty
             return LookupResult::Known;
         }
     }
-    last = entity;
+    last = entity.get();  // registrations are retired, never freed, while the engine lives
     return LookupResult::Registered;
 }
 

@@ -60,8 +60,8 @@ private:
     void Add(const std::shared_ptr<ServiceEntity>& entity);
     ServiceEntityCollection& CollectionLocked(const Type& abstraction);
     enum class LookupResult { Unknown, Registered, Known };
-    LookupResult Lookup(const Type& serviceType, Object& known, std::shared_ptr<ServiceEntity>& last) const;
-    LookupResult LookupLocked(const Type& serviceType, Object& known, std::shared_ptr<ServiceEntity>& last) const;
+    LookupResult Lookup(const Type& serviceType, Object& known, const ServiceEntity*& last) const;
+    LookupResult LookupLocked(const Type& serviceType, Object& known, const ServiceEntity*& last) const;
     bool TryKnownLocked(const Type& serviceType, Object& known) const;
     Object ResolveFrom(const Type& serviceType, ServiceProviderEngineScope& scope, const ServiceEntity& last);
 
@@ -72,6 +72,9 @@ private:
     std::unordered_map<const Type*, std::shared_ptr<ServiceEntity>> implementations;
     std::vector<std::shared_ptr<ServiceEntity>> registrationOrder_;
     std::unordered_map<const Type*, ServiceEntityCollection> bindings;
+    // Removed registrations: kept until the engine ends, so that a resolution running on another thread
+    // never sees its registration freed (resolutions read them without counting references).
+    std::vector<std::shared_ptr<ServiceEntity>> retired_;
     std::atomic<bool> isDisposed{false};
     std::atomic<int> count_{0};
     std::shared_ptr<ServiceContainerOptions> options_;
