@@ -1,7 +1,7 @@
 #include "game/content/WordsDBManager.h"
 
+#include <algorithm>
 #include <charconv>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -132,8 +132,11 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
         bonusSet_.clear();
         _bonusStrings = WordText::SplitLines(*bonusText);
         bonusText.reset();
-        bonusSet_.reserve(_bonusStrings->size());
-        for (const std::string& entry : *_bonusStrings) bonusSet_.insert(entry);
+        bonusSorted_ = std::is_sorted(_bonusStrings->begin(), _bonusStrings->end());
+        if (!bonusSorted_) {
+            bonusSet_.reserve(_bonusStrings->size());
+            for (const std::string& entry : *_bonusStrings) bonusSet_.insert(entry);
+        }
     }
 
     std::size_t tooLong = 0;
@@ -192,6 +195,7 @@ bool WordsDBManager::IsWordInMainDB(std::string_view wordToCheck) {
 bool WordsDBManager::IsWordInBonusDB(std::string_view wordToCheck) const {
     if (!_bonusStrings) return false;
     const std::string upper = WordText::ToUpper(wordToCheck, _currentLang);
+    if (bonusSorted_) return std::binary_search(_bonusStrings->begin(), _bonusStrings->end(), upper);
     return bonusSet_.contains(std::string_view(upper));
 }
 

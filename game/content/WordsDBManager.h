@@ -114,9 +114,11 @@ private:
     std::unordered_map<std::string, std::vector<std::vector<int>>> _wordConnectionsCache;
 
     // Lookup sets over the entries of the lists above (the main set over those of 2 to 7 letters);
-    // rebuilt whenever their list is replaced.
+    // rebuilt whenever their list is replaced. A bonus list already in byte order (as the packaged
+    // ones are) is searched by halves instead and gets no set.
     std::unordered_set<std::string_view> mainSet_;
     std::unordered_set<std::string_view> bonusSet_;
+    bool bonusSorted_ = false;
     std::optional<Languages> heldLang_;  // language of the lists held, once a run replaced them
     loom::RoutineRef loading_;
     Languages loadingLang_ = Languages::en;

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,12 +76,15 @@ void BM_LoadLanguageContent(benchmark::State& state) {
     }
     std::size_t entries = 0;
     for (auto _ : state) {
-        ContentScene scene(language);
-        if (!scene.Load()) {
+        auto scene = std::make_unique<ContentScene>(language);
+        if (!scene->Load()) {
             state.SkipWithError("the packaged content did not load");
             return;
         }
-        entries = scene.words->GetUnsortedLibrary().size();
+        entries = scene->words->GetUnsortedLibrary().size();
+        state.PauseTiming();  // the teardown is not part of the load
+        scene.reset();
+        state.ResumeTiming();
     }
     state.SetLabel(TvConstants::LanguageName(language) + ", " + std::to_string(entries) + " main words");
 }

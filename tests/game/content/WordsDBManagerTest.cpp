@@ -26,7 +26,7 @@ protected:
     void WriteTurkish() {
         WriteAsset("WordsDB/AllInOne/trWords.txt", "İKİ\nKIŞ\nIŞIK");
         WriteAsset("WordsDB/AllInOne/trQuote.txt", "1\n2\n3");
-        WriteAsset("WordsDB/AllInOne/trBonus.txt", "KİŞİ");
+        WriteAsset("WordsDB/AllInOne/trBonus.txt", "KİŞİ\nAKŞAM\nKIŞIN");  // not in byte order
         WriteAsset("WordsDB/AllInOneSortedWords/trSTRSuitableWordsCache.json",
                    R"([[],[],[],[{"word":"KIŞ","sw":[[],[],[],[1]]}],[{"word":"IŞIK","sw":[[],[],[],[],[2]]}]])");
     }
@@ -115,6 +115,27 @@ TEST_F(WordsDB, LookupsUpperCaseInTheContentLanguage) {
     EXPECT_FALSE(db_->IsWordInMainDB("cat"));
     EXPECT_TRUE(db_->IsWordInBonusDB("kişi"));
     EXPECT_FALSE(db_->IsWordInBonusDB("kisi"));
+}
+
+TEST_F(WordsDB, BonusListsAnswerInOrAfterByteOrder) {
+    WriteEnglish();
+    WriteAsset("WordsDB/AllInOne/enBonus.txt", "ACTS\nBAT\nTABS\n");  // in byte order, final line end
+    WriteTurkish();
+    Create();
+    ASSERT_TRUE(LoadAll());
+    for (const char* word : {"acts", "BAT", "tabs"}) EXPECT_TRUE(db_->IsWordInBonusDB(word)) << word;
+    for (const char* word : {"ab", "tab", "zzz", "cat"}) EXPECT_FALSE(db_->IsWordInBonusDB(word)) << word;
+
+    db_->ChangeLanguage(Languages::tr);
+    ASSERT_TRUE(LoadAll());
+    for (const char* word : {"kişi", "akşam", "kışın"}) EXPECT_TRUE(db_->IsWordInBonusDB(word)) << word;
+    for (const char* word : {"acts", "kisi", "kışı"}) EXPECT_FALSE(db_->IsWordInBonusDB(word)) << word;
+
+    // A language without a bonus asset keeps the list read last.
+    RemoveAsset("WordsDB/AllInOne/enBonus.txt");
+    db_->ChangeLanguage(Languages::en);
+    ASSERT_TRUE(LoadAll());
+    EXPECT_TRUE(db_->IsWordInBonusDB("KİŞİ"));
 }
 
 TEST_F(WordsDB, SuitableWordsAreCopiesTheCallerMayConsume) {
