@@ -13,38 +13,53 @@
 
 namespace loom {
 namespace {
-std::map<Engine*, std::unique_ptr<Presentation>>& Installed() {
-    static std::map<Engine*, std::unique_ptr<Presentation>> installed;
+std::map<Engine*, std::shared_ptr<Presentation>>& Installed() {
+    static std::map<Engine*, std::shared_ptr<Presentation>> installed;
     return installed;
 }
 }  // namespace
 
 Presentation* Presentation::Find(Engine& engine) {
     auto it = Installed().find(&engine);
-    return it == Installed().end() ? nullptr : it->second.get();
+    if (it == Installed().end()) return nullptr;
+    Presentation* p = it->second.get();
+    if (p->quit_ && Engine::HasCurrent() && &Engine::Current() == &engine) {
+        // After its quit an engine runs on with the same systems; a frame count that went back (or a
+        // fresh count after a run that never framed) means another engine now lives at this address.
+        std::int64_t frames = Time::FrameCount();
+        if (frames < p->lastFrame_ || (frames == 0 && p->lastFrame_ == 0)) {
+            Installed().erase(it);
+            return nullptr;
+        }
+    }
+    return p;
 }
 
 Presentation& Presentation::Install(Engine& engine) {
     if (Presentation* p = Find(engine)) return *p;
-    auto owned = std::make_unique<Presentation>();
-    Presentation* p = owned.get();
-    Installed()[&engine] = std::move(owned);
-    Engine* e = &engine;
-    engine.AddFrameHook(FramePhase::EarlyUpdate, [p] {
-        p->events_.Process();
-        p->physics_.Step();
+    auto shared = std::make_shared<Presentation>();
+    Installed()[&engine] = shared;
+    // The hooks keep the systems alive as long as the engine keeps its hooks.
+    engine.AddFrameHook(FramePhase::EarlyUpdate, [shared] {
+        shared->lastFrame_ = Time::FrameCount();
+        shared->events_.Process();
+        shared->physics_.Step();
     });
     engine.AddFrameHook(FramePhase::Update, [] {
         TweenManager::Shared().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
         Audio::Shared().Update(Time::UnscaledDeltaTime());
     });
-    engine.AddFrameHook(FramePhase::PreRender, [p] { p->PrepareFrame(); });
-    engine.Quitting().Add([e] {
+    engine.AddFrameHook(FramePhase::PreRender, [shared] { shared->PrepareFrame(); });
+    std::weak_ptr<Presentation> weak = shared;
+    engine.Quitting().Add([weak] {
         // Tweens and pointer state die with the engine that ran them.
         TweenManager::Shared().KillAll();
-        Installed().erase(e);
+        if (auto p = weak.lock()) {
+            p->quit_ = true;
+            p->events_.Reset();
+        }
     });
-    return *p;
+    return *shared;
 }
 
 Presentation* Presentation::EnsureInstalled() {

@@ -11,6 +11,8 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/EventSystem.h"
 
+#include <cstdint>
+
 namespace loom {
 
 class Engine;
@@ -30,6 +32,8 @@ public:
     void PrepareFrame();
 
 private:
+    std::int64_t lastFrame_ = 0;  // frame count last seen (tells a new engine at an old address apart)
+    bool quit_ = false;
     EventSystem events_;
     Physics2D physics_;
     SceneRenderer renderer_;

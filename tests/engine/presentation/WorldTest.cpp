@@ -118,3 +118,25 @@ TEST_F(WorldTest, SortingLayersDecideWhatIsOnTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Presentation, SystemsFollowEachEngineAndSurviveItsQuit) {
+    int calls = 0;
+    {
+        loom::TestDriver first;
+        loom::Presentation& p = loom::Presentation::Install(first.GetEngine());
+        EXPECT_EQ(&p, &loom::Presentation::Install(first.GetEngine()));
+        first.RunFrames(3);
+        first.Quit();
+        loom::Tweens::DelayedCall(0.05f, [&] { ++calls; });
+        first.RunFrames(10);  // frames after the quit still advance tweens, once each
+        EXPECT_EQ(calls, 1);
+    }
+    loom::TestDriver second;
+    loom::Tweens::DelayedCall(0.05f, [&] { ++calls; });
+    second.RunFrames(10);
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
