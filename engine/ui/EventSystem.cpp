@@ -9,6 +9,7 @@
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 
@@ -64,6 +65,7 @@ void EventSystem::SetEnabled(bool enabled) {
 void EventSystem::Reset() {
     hovered_.Reset();
     pressed_.Reset();
+    pressedText_.Reset();
     dragTarget_.Reset();
     clickTarget_.Reset();
     data_ = {};
@@ -102,6 +104,16 @@ void EventSystem::Release(bool click) {
             h->OnPointerClick(data_);
         }
     }
+    if (click && data_.eligibleForClick && pressedText_ && hovered_.Get() == &pressedText_->Owner()) {
+        // A click on a link of a text: the text reports which one.
+        Text* text = pressedText_.Get();
+        int link = text->FindLinkAt(data_.position);
+        if (link >= 0 && link == text->FindLinkAt(data_.pressPosition)) {
+            TextLink info = text->Links()[static_cast<std::size_t>(link)];
+            text->LinkClicked().Raise(info.id, info.text, info.index);
+        }
+    }
+    pressedText_.Reset();
     if (data_.dragging) {
         if (SceneObject* d = dragTarget_.Get())
             if (auto* end = FindHandler<IEndDragHandler>(d)) end->OnEndDrag(data_);
@@ -138,6 +150,7 @@ void EventSystem::Process() {
         clickTarget_ = clickOwner;
         dragTarget_ = dragOwner;
         data_.pointerPress = pressed_.Get();
+        pressedText_ = hit ? hit->GetComponent<Text>() : nullptr;
         if (h) h->OnPointerDown(data_);
     }
     if (held && !down && pressed_) {

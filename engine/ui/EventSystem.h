@@ -17,6 +17,7 @@ namespace loom {
 class Engine;
 class SceneObject;
 class Graphic;
+class Text;
 
 class EventSystem {
 public:
@@ -49,6 +50,7 @@ private:
     float dragThreshold_ = 10;
     PointerEventData data_;
     Handle<SceneObject> hovered_, pressed_, dragTarget_, clickTarget_;
+    Handle<Text> pressedText_;
     bool wasHeld_ = false;
 };
 

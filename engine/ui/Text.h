@@ -46,7 +46,8 @@ public:
     // Links: the one under an interface world point (screen pixels, y up), or -1.
     int FindLinkAt(Vec2 worldPoint);
     const std::vector<TextLink>& Links();
-    // Raised by the event system's click on a link: id, text, index.
+    // Raised by the event system when a link is pressed and released (the text must take raycasts):
+    // id, text, index.
     Event<const std::string&, const std::string&, int>& LinkClicked() { return linkClicked_; }
 
     // Lays the text out now (normally done when drawing).

@@ -251,6 +251,15 @@ TEST_F(InterfaceTest, LinksOfATextAreFoundUnderThePointer) {
     Vec2 inside{bounds.x + box.x + box.width / 2, bounds.y + bounds.height / 2};
     EXPECT_EQ(t->FindLinkAt(inside), 1);
     EXPECT_EQ(t->FindLinkAt({bounds.x + 2, bounds.y + bounds.height / 2}), -1);
+    // A tap on the link through the event system (the text must take raycasts).
+    t->SetRaycastTarget(true);
+    std::vector<std::string> clicked;
+    t->LinkClicked().Add([&](const std::string& id, const std::string& text, int index) {
+        clicked.push_back(id + "|" + text + "|" + std::to_string(index));
+    });
+    driver.Tap(Screen::ToTopLeft(inside));
+    driver.Tap(Screen::ToTopLeft({bounds.x + 2, bounds.y + bounds.height / 2}));  // outside every link
+    EXPECT_EQ(clicked, (std::vector<std::string>{"policy|policy|1"}));
 }
 
 TEST_F(InterfaceTest, TweenOfADestroyedTargetStopsWithoutCallingBack) {
