@@ -81,3 +81,26 @@ TEST(Gallery, RendersHeadlessToAPictureWithTheProductLook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Gallery, DarkPaletteRecoloursTheScreen) {
+    loom::TestDriver driver;
+    auto platform = loom::SdlPlatform::CreateHeadless(540, 960);
+    loom::SdlPlatform* sdl = platform.get();
+    driver.GetEngine().SetPlatform(std::move(platform));
+    loom::Theme::SetDark(true);
+    loom::Gallery::Build();
+    driver.RunFrames(3);
+    loom::Theme::SetDark(false);
+    std::filesystem::path out = std::filesystem::path(TAVOLIN_SOURCE_DIR) / "build" / "gallery-dark.png";
+    ASSERT_TRUE(sdl->SaveFrame(out));
+    const loom::Palette& p = loom::Theme::Dark();
+    EXPECT_TRUE(Near(sdl->Device().PixelAt(3, 3), p.background));
+    loom::SceneObject* circle = loom::SceneObject::Find("Circle");
+    ASSERT_NE(circle, nullptr);
+    loom::Vec2 c = CentreOf(circle);
+    EXPECT_TRUE(Near(sdl->Device().PixelAt(static_cast<int>(c.x), static_cast<int>(c.y)), p.accent));
+}
+
+}  // namespace
