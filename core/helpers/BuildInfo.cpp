@@ -28,20 +28,22 @@ std::optional<std::string> BuildInfo::LoadTextResource(std::string_view path) {
 }
 
 const std::map<std::string, std::string>& BuildInfo::BuildInfoDictionary() {
-    static const std::map<std::string, std::string> dictionary = [] {
-        std::map<std::string, std::string> values;
-        auto text = LoadTextResource(BuildInfoFileResourcePath);
-        if (!text) return values;
-        auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (!json.is_object()) {
-            CustomDebug::LogWarning("BuildInfo: the build information resource is not a JSON object");
-            return values;
-        }
-        for (const auto& [key, value] : json.items())
-            if (value.is_string()) values[key] = value.get<std::string>();
-        return values;
-    }();
+    static const std::map<std::string, std::string> dictionary =
+        ParseBuildInfo(LoadTextResource(BuildInfoFileResourcePath));
     return dictionary;
+}
+
+std::map<std::string, std::string> BuildInfo::ParseBuildInfo(const std::optional<std::string>& text) {
+    std::map<std::string, std::string> values;
+    if (!text) return values;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        CustomDebug::LogWarning("BuildInfo: the build information resource is not a JSON object");
+        return values;
+    }
+    for (const auto& [key, value] : json.items())
+        if (value.is_string()) values[key] = value.get<std::string>();
+    return values;
 }
 
 std::string BuildInfo::GetInfoByKey(std::string_view key) {

@@ -30,6 +30,8 @@ public:
     // Loaded once: the text resource "jenkins_build_info" as a JSON object of text values; empty when the
     // resource is absent or is not such an object.
     static const std::map<std::string, std::string>& BuildInfoDictionary();
+    // The text values of a JSON object text; empty for no text or anything but an object (logged).
+    static std::map<std::string, std::string> ParseBuildInfo(const std::optional<std::string>& text);
     // The value for key, or empty text.
     static std::string GetInfoByKey(std::string_view key);
 

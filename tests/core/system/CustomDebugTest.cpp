@@ -30,8 +30,13 @@ TEST(StringFormat, IndexedPlaceholders) {
     EXPECT_THROW(StringFormat("}", 1), FormatException);
 }
 
-TEST(BuildInfo, MissingResourceGivesAnEmptyMap) {
-    EXPECT_EQ(BuildInfo::GetInfoByKey(BuildInfo::BuildNumberKey), "");
+TEST(BuildInfo, ResourceTextBecomesAMapOfTextValues) {
+    EXPECT_EQ(BuildInfo::GetInfoByKey(BuildInfo::BuildNumberKey), "");  // no such resource is packaged
+    auto values = BuildInfo::ParseBuildInfo(std::string(R"({"BuildNumber": "42", "GitBranch": "main", "n": 1})"));
+    EXPECT_EQ(values.size(), 2u);
+    EXPECT_EQ(values["BuildNumber"], "42");
+    for (const char* bad : {"[1]", "not json", ""}) EXPECT_TRUE(BuildInfo::ParseBuildInfo(std::string(bad)).empty());
+    EXPECT_TRUE(BuildInfo::ParseBuildInfo(std::nullopt).empty());
 }
 
 }  // namespace
