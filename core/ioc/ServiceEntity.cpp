@@ -57,12 +57,14 @@ ServiceBinding ServiceEntity::GetServiceAbstraction(const Type& type) const {
                                             Display(ImplementationType), Display(&type)));
 }
 
-bool ServiceEntity::EqualsTo(const IServiceDescriptor& descriptor) const {
-    if (Lifetime != descriptor.Lifetime()) return false;
-    if (ImplementationType != descriptor.ImplementationType()) return false;
-    if (!(ImplementationInstance == descriptor.ImplementationInstance())) return false;
-    if (!(ImplementationFactory == descriptor.ImplementationFactory())) return false;
-    ServiceBindings other = descriptor.Bindings();
+bool ServiceEntity::EqualsTo(const IServiceDescriptor& descriptor) const { return EqualsTo(ServiceEntity(descriptor)); }
+
+bool ServiceEntity::EqualsTo(const ServiceEntity& probe) const {
+    if (Lifetime != probe.Lifetime) return false;
+    if (ImplementationType != probe.ImplementationType) return false;
+    if (!(ImplementationInstance == probe.ImplementationInstance)) return false;
+    if (!(ImplementationFactory == probe.ImplementationFactory)) return false;
+    const ServiceBindings& other = probe.Bindings;
     std::size_t mine = Bindings ? Bindings->size() : 0;
     std::size_t theirs = other ? other->size() : 0;
     if (mine != theirs) return false;

@@ -36,6 +36,8 @@ public:
     // The last binding with this type; else InvalidCastException.
     ServiceBinding GetServiceAbstraction(const Type& type) const;
     bool EqualsTo(const IServiceDescriptor& descriptor) const;
+    // The same comparison against what another registration record read from its descriptor.
+    bool EqualsTo(const ServiceEntity& other) const;
     // Checks the registration; registration itself does not call it.
     void Validate() const;
 

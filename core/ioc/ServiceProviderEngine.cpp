@@ -77,10 +77,12 @@ void ServiceProviderEngine::AddService(const IServiceDescriptor& descriptor) {
 
 bool ServiceProviderEngine::RemoveService(const IServiceDescriptor& descriptor) {
     ThrowIfDisposed();
-    std::shared_ptr<ServiceEntity> removed;  // dropped after the lock is released
+    // The descriptor is read before the lock: no user code runs under the registry lock.
+    ServiceEntity probe(descriptor);
+    std::shared_ptr<ServiceEntity> removed;
     std::lock_guard lock(registryLock_);
-    auto it = implementations.find(descriptor.ImplementationType());
-    if (it == implementations.end() || !it->second->EqualsTo(descriptor)) return false;
+    auto it = implementations.find(probe.ImplementationType);
+    if (it == implementations.end() || !it->second->EqualsTo(probe)) return false;
     removed = it->second;
     if (removed->Bindings) {
         for (const auto& binding : *removed->Bindings) {
