@@ -20,9 +20,10 @@ void CollectUnder(SceneObject& o, float alpha, bool blocks, bool interactable, C
     if (!o.ActiveInHierarchy()) return;
     if (!isBatchRoot) {
         if (auto* c = o.GetComponent<Canvas>(); c && c->Enabled() && c->OverrideSorting()) {
-            CanvasBatch sub{c, c->SortingOrder(), {}};
-            nested.push_back(std::move(sub));
-            std::size_t index = nested.size() - 1;
+            // A nested canvas with its own sorting is a batch of its own (its place kept before its own
+            // nested ones).
+            std::size_t index = nested.size();
+            nested.push_back({c, c->SortingOrder(), {}});
             CanvasBatch own{c, c->SortingOrder(), {}};
             CollectUnder(o, alpha, blocks, interactable, own, nested, true);
             nested[index].items = std::move(own.items);

@@ -73,13 +73,10 @@ Vec2 LinearLayoutGroup::PreferredSize() const {
     auto kids = LayoutChildren();
     float main = 0, cross = 0;
     for (auto* k : kids) {
-        Vec2 s = (vertical_ ? controlHeight_ : controlWidth_) || (vertical_ ? controlWidth_ : controlHeight_)
-                     ? LayoutRebuilder::PreferredSize(k)
-                     : k->Size();
+        // Children the group sizes count with their preferred size, the others with their own.
         Vec2 pref = LayoutRebuilder::PreferredSize(k);
         float w = controlWidth_ ? pref.x : k->Size().x;
         float h = controlHeight_ ? pref.y : k->Size().y;
-        (void)s;
         main += vertical_ ? h : w;
         cross = std::max(cross, vertical_ ? w : h);
     }

@@ -208,6 +208,25 @@ TEST_F(InterfaceTest, PointerGoesToTheTopmostRaycastTarget) {
     EXPECT_EQ(std::find(log.begin(), log.end(), "Front:down"), log.end());
 }
 
+TEST_F(InterfaceTest, NestedCanvasWithItsOwnSortingIsAboveLaterSiblings) {
+    std::vector<std::string> log;
+    SceneObject* popupRoot = Widgets::CreateElement(root, "PopupLayer", {1080, 1920});
+    Canvas* popupCanvas = popupRoot->AddComponent<Canvas>();
+    popupCanvas->SetOverrideSorting(true);
+    popupCanvas->SetSortingOrder(5);
+    Image* popup = Widgets::CreateShape(popupRoot, "Popup", {300, 300}, Color::White());
+    Image* later = Widgets::CreateShape(root, "Later", {600, 600}, Color::White());  // later in the hierarchy
+    popup->Owner().AddComponent<Recorder>()->log = &log;
+    later->Owner().AddComponent<Recorder>()->log = &log;
+    driver.Tap(InputPointOf(&popup->Owner()));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Popup:enter");
+    popupCanvas->SetSortingOrder(-1);
+    log.clear();
+    driver.Tap(InputPointOf(&popup->Owner()));
+    EXPECT_NE(std::find(log.begin(), log.end(), "Later:down"), log.end());
+}
+
 TEST_F(InterfaceTest, ButtonsClickOnlyWhenInteractableAndTheEventSystemIsOn) {
     Button* b = Widgets::CreateButton(root, "Ok", "OK");
     int clicks = 0;
