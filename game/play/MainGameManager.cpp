@@ -679,7 +679,8 @@ loom::Routine MainGameManager::ProcessSelectedBones() {
             sp.canContinueOpenWord = !_level.AllWordsFound();
             if (_buttonsManager) _buttonsManager->ShowFoundComponentPopup(word, picture);
             else sp.canContinueOpenWord = true;  // no popup to close
-            co_await loom::WaitUntil{[spHandle] { return !spHandle || spHandle->canContinueOpenWord; }};
+            loom::WaitUntil popupClosed{[spHandle] { return !spHandle || spHandle->canContinueOpenWord; }};
+            co_await std::move(popupClosed);
             if (!spHandle) co_return;
         }
     } else if (!_level.IsExtra(word) && CheckExtraWord(word)) {
@@ -713,7 +714,8 @@ loom::Routine MainGameManager::ProcessSelectedBones() {
     const bool needKitchenTutorial = foundLastComponentInKitchen && !sp.KitchenTutorialShowed();
     if (_level.AllWordsFound()) LevelSolvedActions(needKitchenTutorial);
     else SetState(GameState::WaitingTurn);
-    co_await loom::WaitWhile{[spHandle] { return spHandle && spHandle->foundComponentPopupShowing; }};
+    loom::WaitWhile popupShowing{[spHandle] { return spHandle && spHandle->foundComponentPopupShowing; }};
+    co_await std::move(popupShowing);
     if (!spHandle) co_return;
 
     // Step 3: counters and messages.
