@@ -1,0 +1,70 @@
+#pragma once
+
+#include <netinet/in.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace Zv {
+
+// One client exchange of the network time protocol over UDP (a 48-byte request, a 48-byte or longer
+// reply), and a host-name lookup that runs off the calling thread.
+class NtpClient {
+public:
+    static constexpr std::size_t kPacketSize = 48;
+    static constexpr std::uint16_t kDefaultPort = 123;
+    // Seconds from 1900-01-01 to 1970-01-01.
+    static constexpr std::int64_t kSecondsFrom1900To1970 = 2208988800LL;
+
+    // The request: all zero but the first byte 0x1B (leap indicator 0, version 3, mode 3: client) and the
+    // transmit timestamp (offset 40, big-endian seconds then fraction), which a server must echo back as
+    // the originate timestamp of its reply.
+    static std::array<std::uint8_t, kPacketSize> MakeRequest(std::uint64_t transmitTimestamp);
+
+    // The server's transmit time of a reply, in milliseconds since 1970-01-01 UTC, when the reply is one a
+    // client may trust: at least 48 bytes, mode 4 (server), leap indicator not 3 (clock unsynchronised),
+    // stratum 1 to 15, originate timestamp equal to `expectedOriginate`, non-zero transmit timestamp.
+    // Otherwise nothing, and `reason` (when given) says why.
+    static std::optional<std::int64_t> ParseReply(const std::uint8_t* data, std::size_t size,
+                                                  std::uint64_t expectedOriginate, std::string* reason = nullptr);
+
+    // Sends one request to `address` (IPv4, port included) and waits at most `timeoutMs` for the reply.
+    // The server's time in milliseconds since 1970, or nothing on any failure (with `reason`). The socket
+    // is connected, so only datagrams from that address are received, and it is closed on every path.
+    static std::optional<std::int64_t> Exchange(const sockaddr_in& address, int timeoutMs,
+                                                std::string* reason = nullptr);
+
+    // Milliseconds since 1970 rounded to whole seconds, a half second to the even neighbour.
+    static std::int64_t RoundMillisToSeconds(std::int64_t millis);
+
+    static std::uint32_t ReadBigEndian32(const std::uint8_t* bytes);
+};
+
+// A host-name lookup (IPv4) running on a thread of its own; poll Done() from the main thread. The
+// lookup outlives nothing: dropping the last reference while it runs is safe.
+class HostLookup {
+public:
+    static std::shared_ptr<HostLookup> Start(const std::string& host, std::uint16_t port);
+
+    bool Done() const { return done_.load(std::memory_order_acquire); }
+    // The first address of the host's address list, once Done(); nothing when the lookup failed.
+    std::optional<sockaddr_in> Address() const;
+    const std::string& Host() const { return host_; }
+
+private:
+    explicit HostLookup(std::string host) : host_(std::move(host)) {}
+    void Run(std::uint16_t port);
+
+    std::string host_;
+    mutable std::mutex mutex_;
+    std::optional<sockaddr_in> address_;
+    std::atomic<bool> done_{false};
+};
+
+}  // namespace Zv
