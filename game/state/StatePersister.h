@@ -141,6 +141,15 @@ public:
     // Loads the caches of the stored values from the store (done once at start).
     void LoadCaches();
 
+    // ---- Local notifications (StatePersisterNotifications.cpp) --------------------------------
+
+    // The system allows posting notifications.
+    static bool NotificationsEnabledInSystem();
+    // Asks the system for the permission and stores the answer as NotificationsEnabledByUser.
+    void AskForNotificationsPermission();
+    // Schedules the return, daily and kitchen notifications (nothing without both permissions).
+    void SetLocalNotifications();
+
     void NeedToUpdateCoinsNumber();
     int GetDailyReward(int day) const;
 
