@@ -25,6 +25,7 @@ protected:
         clock_ = TimeManager::Instance();
         clock_->SetDeviceClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
         clock_->InitTimeManagerWithServerTimeValue(-1, -1);
+        loom::Log::SetDebugBuild(false);  // the shipped build's return times
     }
     ~GameNotifications() override {
         NotificationSchedule::SetKitchenSource(nullptr);
@@ -34,6 +35,7 @@ protected:
         Localization::ResetForTesting();
         loom::Notifications::SetDesktopAnswer(loom::NotificationPermission::Allowed);
         loom::Notifications::Reload();
+        loom::Log::SetDebugBuild(debugBuild_);
     }
 
     // A kitchen that started cooking `ago` seconds before now.
@@ -56,6 +58,7 @@ protected:
 
     int now_ = 1'700'000'000;
     TimeManager* clock_ = nullptr;
+    bool debugBuild_ = loom::Log::IsDebugBuild();
 };
 
 TEST_F(GameNotifications, ReturnTextsAlwaysAndDebugTimes) {
