@@ -5,6 +5,7 @@
 #include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/contracts/testdata/AbTestPopupData.h"
 #include "core/contracts/testdata/AbTestRvSettings.h"
+#include "core/contracts/testdata/DefaultTestDataTypes.h"
 #include "core/contracts/testdata/ModulesSamplingAbTestData.h"
 #include "core/contracts/testdata/RemoteAvailabilityAbTestData.h"
 #include "core/contracts/testdata/RvPlacementAbTestData.h"
@@ -188,6 +189,22 @@ TEST(TestDataFields, PopupVersionAndRewardedPlacementsReadFromJson) {
     EXPECT_EQ(placements[0].RvSettings().RewardedMain(), std::vector<State>{State::Rewarded});
     EXPECT_EQ(placements[0].RvSettings().RewardedLoop().size(), 2u);
     EXPECT_EQ(placements[0].RvSettings().RewardValue(), 20.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DefaultTestDataTypes, AreCreatedByFullClassName) {
+    Modules::General::Abstraction::DefaultTestDataTypes::Register();
+    Modules::General::Abstraction::DefaultTestDataTypes::Register();
+    Object made = TypeRegistry::Shared().Create("Modules.General.Abstraction.ModulesSamplingAbTestData");
+    auto data = made.As<IAbTestData>();
+    ASSERT_NE(data, nullptr);
+    auto sampling = std::dynamic_pointer_cast<ModulesSamplingAbTestData>(data);
+    ASSERT_NE(sampling, nullptr);
+    EXPECT_EQ(sampling->SamplingTestDataPerModule().size(), 3u);
+    EXPECT_TRUE(TypeRegistry::Shared().Create("Modules.General.Abstraction.AbTestPopupData").As<AbTestPopupData>());
 }
 
 }  // namespace
