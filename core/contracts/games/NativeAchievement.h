@@ -6,6 +6,7 @@
 
 #include "core/contracts/games/AchievementState.h"
 #include "core/contracts/games/AchievementType.h"
+#include "core/system/FieldList.h"
 
 namespace Modules::General::Abstraction::GooglePlayGameServices {
 
@@ -32,6 +33,9 @@ public:
 
     // "[NativeAchievement] id=..., name=..., ..." for log lines.
     std::string ToString() const;
+
+    MODULES_FIELDS(NativeAchievement, id, name, description, xpValue, state, type, lastUpdatedTimestamp, currentSteps,
+                   totalSteps, revealedImageUri, unlockedImageUri)
 };
 
 }  // namespace Modules::General::Abstraction::GooglePlayGameServices

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/system/FieldList.h"
+
 namespace Modules::General::Abstraction::GooglePlayGameServices {
 
 // One leaderboard score as the native games plug-in reports it.
@@ -24,6 +26,8 @@ struct NativeScore {
     std::string ToString() const;
 
     bool operator==(const NativeScore&) const = default;
+
+    MODULES_FIELDS(NativeScore, score, timestampMillis, displayScore, playerId, rank)
 };
 
 }  // namespace Modules::General::Abstraction::GooglePlayGameServices

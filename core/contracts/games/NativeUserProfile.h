@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/system/FieldList.h"
+
 namespace Modules::General::Abstraction::GooglePlayGameServices {
 
 // One player profile as the native games plug-in reports it.
@@ -17,6 +19,8 @@ struct NativeUserProfile {
     std::string ToString() const;
 
     bool operator==(const NativeUserProfile&) const = default;
+
+    MODULES_FIELDS(NativeUserProfile, id, name, displayName, title, iconImageUri, hiResImageUri)
 };
 
 }  // namespace Modules::General::Abstraction::GooglePlayGameServices

@@ -232,3 +232,24 @@ TEST(ContractRecords, NamesAndBasesAsMessagesPrintThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NativeRecords, ReadFromThePluginsJsonByFieldName) {
+    NativeScore score;
+    FieldsFromJson(nlohmann::json::parse(R"({"score": 42, "timestampMillis": 1000, "displayScore": "42",
+                                             "playerId": "p", "rank": 1, "unknown": true})"),
+                   score);
+    EXPECT_EQ(score, (NativeScore{42, 1000, "42", "p", 1}));
+
+    NativeAchievement achievement;
+    FieldsFromJson(nlohmann::json::parse(R"({"id": "a", "state": 2, "type": 1, "totalSteps": 10})"), achievement);
+    EXPECT_EQ(achievement.state, AchievementState::Hidden);
+    EXPECT_EQ(achievement.type, AchievementType::Incremental);
+    EXPECT_EQ(achievement.totalSteps, 10);
+
+    InstallData install{"uid-1", "2026-01-01"};
+    EXPECT_EQ(FieldsToJson(install).dump(), R"({"date":"2026-01-01","uid":"uid-1"})");
+}
+
+}  // namespace
