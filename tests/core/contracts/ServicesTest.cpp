@@ -46,6 +46,13 @@ public:
 
 class ConstructedSettings : public SettingsRecord {};
 
+// An engine object handed to the container as it is.
+class ISplash {
+public:
+    virtual ~ISplash() = default;
+};
+class Splash : public ISplash {};
+
 // Never registered anywhere.
 class IUnregistered {
 public:
@@ -59,6 +66,8 @@ MODULES_TYPE(OtherPopupService, "ServicesTest.OtherPopupService", .Bases<PopupSe
 MODULES_TYPE(SettingsRecord, "ServicesTest.SettingsRecord", .Bases<IAnalyticsManagerSettings>())
 MODULES_TYPE(ConstructedSettings, "ServicesTest.ConstructedSettings", .Bases<SettingsRecord>())
 MODULES_INTERFACE(IUnregistered, "ServicesTest.IUnregistered")
+MODULES_INTERFACE(ISplash, "ServicesTest.ISplash")
+MODULES_TYPE(Splash, "ServicesTest.Splash", .Bases<ISplash>())
 
 }  // namespace ServicesTest
 
@@ -127,6 +136,15 @@ TEST(Services, RegistrationsThroughTheFacadeResolveAtOnce) {
     EXPECT_EQ(Services::GetService<IAnalyticsManagerSettings>(), resolved);
     // The global container answers for the container contract.
     EXPECT_NE(Services::Container().GetService<Ioc::IServiceContainer>(), nullptr);
+}
+
+TEST(Services, EngineObjectInstanceIsHandedOutUnchanged) {
+    auto splash = std::make_shared<Splash>();
+    Services::CreateEngineService<ISplash, Splash>(splash).AsSingleton();
+    EXPECT_EQ(Services::GetService<ISplash>(), splash);
+    EXPECT_EQ(Services::GetService<ISplash>(), splash);
+    auto unbound = Services::CreateEngineService<Splash>();
+    EXPECT_TRUE(!unbound.Bindings() || unbound.Bindings()->empty());
 }
 
 TEST(PlatformInfo, IsTheGooglePlayBuild) {
