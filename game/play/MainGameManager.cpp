@@ -635,6 +635,7 @@ loom::Routine MainGameManager::ProcessSelectedBones() {
     bool foundLastComponentInKitchen = false;
     const int rowBefore = _wordsSolvedAtRow;
     const int extraBefore = _extraWordsWrongTryes;
+    if (!_sp) co_return;
     if (_selectionBCCache.empty()) {
         SetState(GameState::WaitingTurn);
         co_return;

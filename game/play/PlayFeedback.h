@@ -18,7 +18,7 @@ public:
     virtual void PlayCoinDropSound() {}
     virtual void StopMusic() {}
     virtual void PlayMainGameMusic() {}
-    virtual void LightImpact() {}
+    virtual void LightImpact();  // a light haptic impact of the platform
 
     virtual void LogLevelStart(int /*level*/) {}
     virtual void LogLevelFinish(int /*level*/) {}

@@ -15,6 +15,7 @@
 #include "engine/os/Paths.h"
 #include "engine/os/Random.h"
 #include "engine/prefs/PreferenceStorage.h"
+#include "engine/render/Presentation.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/TestDriver.h"
 #include "game/content/CrosswordsDBManager.h"
@@ -93,6 +94,9 @@ protected:
         AnalyticsHubEvents::ResetForTesting();
         PlayFeedback::SetCurrent(&feedback_);
         loom::Random::Seed(20261226);
+        // The tween systems are taken for this engine before its first frame: found later, the
+        // systems of an earlier test's engine at the same address could be taken for its own.
+        loom::Presentation::EnsureInstalled();
 
         WriteAsset("WordsDB/AllInOne/enWords.txt", kWords);
         WriteAsset("WordsDB/AllInOne/enQuote.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11");
