@@ -81,6 +81,7 @@ public:
     void Set(std::string_view path, const T& value) {
         SetValue(path, std::any(value), StateValueKindOf<T>());
     }
+    void Set(std::string_view path, const char* value) { Set<std::string>(path, value); }
     // Removes the value and the child node of the same name; nothing when the path holds no value.
     void Remove(std::string_view path);
 

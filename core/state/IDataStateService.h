@@ -36,6 +36,11 @@ public:
     void Set(std::string_view path, const T& value, bool writeToPrefs = true) {
         SetValue(path, std::any(value), StateValueKindOf<T>(), writeToPrefs);
     }
+    // Text literals are text values.
+    std::string Get(std::string_view path, const char* defaultValue) { return Get<std::string>(path, defaultValue); }
+    void Set(std::string_view path, const char* value, bool writeToPrefs = true) {
+        Set<std::string>(path, value, writeToPrefs);
+    }
     virtual void Remove(std::string_view path) = 0;
     virtual void AddListener(std::string_view valueName, StateUpdateCallback callback) = 0;
     virtual void RemoveListener(std::string_view valueName) = 0;

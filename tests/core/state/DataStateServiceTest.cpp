@@ -53,7 +53,7 @@ TEST_F(DataStateServiceTest, SetWritesTheStoredFormsUnderTheWholePath) {
     service_.Set("s.flag", true);
     service_.Set("s.int", -7);
     service_.Set("s.float", 0.5f);
-    service_.Set("s.text", std::string("hi"));
+    service_.Set("s.text", "hi");
     service_.Set("s.date", DateTime::FromCivil(2020, 1, 1, 0, 0, 0, DateTimeKind::Utc));
     service_.Set("s.obj", Counter{2, "x"});
     EXPECT_EQ(Preferences::GetInt("s.flag"), 1);
@@ -68,7 +68,7 @@ TEST_F(DataStateServiceTest, SetWritesTheStoredFormsUnderTheWholePath) {
     EXPECT_TRUE(next.Get<bool>("s.flag"));
     EXPECT_EQ(next.Get<int>("s.int"), -7);
     EXPECT_EQ(next.Get<float>("s.float"), 0.5f);
-    EXPECT_EQ(next.Get<std::string>("s.text"), "hi");
+    EXPECT_EQ(next.Get("s.text", "unused"), "hi");
     EXPECT_EQ(next.Get<DateTime>("s.date"), DateTime::FromCivil(2020, 1, 1, 0, 0, 0, DateTimeKind::Utc));
     EXPECT_EQ(next.Get<Counter>("s.obj").shows, 2);
 }
