@@ -66,9 +66,12 @@ void ServiceProviderEngine::AddService(const IServiceDescriptor& descriptor) {
     auto entity = std::make_shared<ServiceEntity>(descriptor);
     std::lock_guard lock(registryLock_);
     if (!entity->ImplementationType) throw ArgumentNullException("ImplementationType");
-    if (implementations.count(entity->ImplementationType))
+    if (auto existing = implementations.find(entity->ImplementationType); existing != implementations.end()) {
+        // The same registration again (same lifetime, instance or factory, and bindings) is already in place.
+        if (existing->second->EqualsTo(descriptor)) return;
         throw InvalidOperationException(StringFormat(ServiceProviderUtilities::CannotAddServiceExceptionMessage,
                                                      TypeNameHelper::GetTypeDisplayName(*entity->ImplementationType)));
+    }
     if (entity->Bindings)
         for (const auto& binding : *entity->Bindings)
             if (!binding.Type) throw ArgumentNullException("Type");

@@ -46,7 +46,7 @@ TEST(FluentDescriptor, BindingsAreFreshCopiesSoTheSameDescriptorRemovesItsRegist
     EXPECT_NE(d.Bindings(), d.Bindings());
     d.Apply();
     EXPECT_TRUE(c.GetService<II>());
-    EXPECT_THROW(d.Apply(), InvalidOperationException);  // same implementation type again
+    EXPECT_NO_THROW(d.Apply());  // the equal registration again is already in place: nothing added
     EXPECT_TRUE(c.RemoveService(d));
     EXPECT_FALSE(c.GetService<II>());
 }

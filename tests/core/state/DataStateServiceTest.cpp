@@ -1,5 +1,9 @@
 #include "core/state/DataStateService.h"
 
+#include "core/ioc/ServiceContainer.h"
+#include "core/ioc/ServiceDescriptorExtensions.h"
+#include "core/startup/Services.h"
+
 #include "engine/prefs/Preferences.h"
 #include "tests/core/state/StateTestSupport.h"
 
@@ -112,3 +116,73 @@ TEST_F(DataStateServiceTest, BadStoredFormsRaiseAndWriteNothing) {
 }
 
 }  // namespace
+
+// ---- one object per process ----
+
+namespace {
+
+using namespace Modules::General;
+
+// Registers and starts the data state service the way the start-up queue does: made through the type
+// registry by its full name, started with the global container, then bound for IDataStateService.
+std::shared_ptr<DataStateService> RunQueueEntry() {
+    Object made = TypeRegistry::Shared().Create("Modules.General.DataStateService");
+    auto service = made.As<DataStateService>();
+    bool completed = false;
+    made.As<IInitializableService>()->InitializeService(Services::Container(), [&] { completed = true; },
+                                                        [](IInitializableService*, InitializationStatus) {});
+    EXPECT_TRUE(completed);
+    Ioc::AddSingletonService<DataStateService, IDataStateService>(Services::Container(), service);
+    return service;
+}
+
+void Unregister(const std::shared_ptr<DataStateService>& service) {
+    Ioc::ServiceDescriptor<DataStateService> descriptor(
+        service, Ioc::MakeBindings({Ioc::ServiceBinding{&TypeOf<IDataStateService>(), Ioc::ServiceBindingOptions::None}}));
+    Services::Container().RemoveService(descriptor);
+    DataStateService::ResetForTesting();
+}
+
+}  // namespace
+
+TEST(DataStateServiceInstance, EarlyInstanceAndTheQueueShareOneObject) {
+    state_test::ScopedPreferences prefs;
+    DataStateService::ResetForTesting();
+    ASSERT_EQ(Services::GetService<IDataStateService>(), nullptr);
+
+    std::shared_ptr<IDataStateService> early = DataStateService::Instance();
+    early->Set("a.b", 3, false);
+    EXPECT_EQ(Services::GetService<IDataStateService>(), early);  // registered at once
+
+    std::shared_ptr<DataStateService> started = RunQueueEntry();  // binding it again is no error
+    EXPECT_EQ(std::static_pointer_cast<IDataStateService>(started), early);
+    EXPECT_EQ(DataStateService::Instance(), early);
+    EXPECT_EQ(Services::GetService<IDataStateService>(), early);
+    EXPECT_EQ(started->Get<int>("a.b"), 3);
+    Unregister(started);
+}
+
+TEST(DataStateServiceInstance, QueueFirstThenInstance) {
+    state_test::ScopedPreferences prefs;
+    DataStateService::ResetForTesting();
+    ASSERT_EQ(Services::GetService<IDataStateService>(), nullptr);
+    const auto* entry = TypeOf<DataStateService>().GetAttribute<InitQueueServiceAttribute>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Order(), -667);
+    EXPECT_EQ(entry->BindTo(), &TypeOf<IDataStateService>());
+
+    std::shared_ptr<DataStateService> started = RunQueueEntry();
+    EXPECT_EQ(DataStateService::Instance(), std::static_pointer_cast<IDataStateService>(started));
+    EXPECT_EQ(TypeOf<DataStateService>().CreateInstance().As<DataStateService>(), started);  // never a second one
+    Unregister(started);
+}
+
+TEST(DataStateServiceInstance, ADifferentRegistrationOfTheSameClassStillFails) {
+    Ioc::ServiceContainer container;
+    auto first = std::make_shared<DataStateService>();
+    Ioc::AddSingletonService<DataStateService, IDataStateService>(container, first);
+    Ioc::AddSingletonService<DataStateService, IDataStateService>(container, first);  // equal: nothing added
+    EXPECT_EQ(container.GetServices<IDataStateService>()->size(), 1u);
+    EXPECT_THROW((Ioc::AddSingletonService<DataStateService, IDataStateService>(container, std::make_shared<DataStateService>())),
+                 InvalidOperationException);
+}
