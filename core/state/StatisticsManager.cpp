@@ -5,6 +5,12 @@
 namespace Modules::General {
 
 namespace {
+// Known by its full name from the start, for the start-up queue's lookup.
+const bool registered = [] {
+    TypeRegistry::Shared().Register<StatisticsManager>();
+    return true;
+}();
+
 void SetIfDifferent(const char* key, std::int32_t value, std::int32_t byDefault) {
     if (CustomPlayerPrefs::GetInt(key, byDefault) != value) CustomPlayerPrefs::SetInt(key, value);
 }
@@ -22,6 +28,7 @@ bool StatisticsManager::IsSoundEnabled() const { return CustomPlayerPrefs::GetBo
 void StatisticsManager::SetIsSoundEnabled(bool value) { CustomPlayerPrefs::SetBool(SettingsSoundState, value); }
 
 std::int32_t StatisticsManager::CurrentLevelNumber() const {
+    (void)registered;
     return CustomPlayerPrefs::GetInt(CurrentLevelNumberKey, CurrentLevelNumberByDefault);
 }
 void StatisticsManager::SetCurrentLevelNumber(std::int32_t value) {
