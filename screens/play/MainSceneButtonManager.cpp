@@ -5,15 +5,20 @@
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Time.h"
 #include "game/content/WordText.h"
+#include "game/services/Localization.h"
+#include "game/services/SoundManager.h"
+#include "game/services/SpecialOfferManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 
 namespace {
-std::string Identity(const std::string& term) { return term; }
-MainSceneButtonManager::Translator gTranslator = &Identity;
-}  // namespace
 
-void MainSceneButtonManager::SetTranslator(Translator translator) { gTranslator = translator ? translator : &Identity; }
+SoundManager* Sound() {
+    Toolbox* toolbox = Toolbox::Instance();
+    return toolbox ? toolbox->soundManager.Get() : nullptr;
+}
+
+}  // namespace
 
 StatePersister* MainSceneButtonManager::Sp() const {
     Toolbox* toolbox = Toolbox::Instance();
@@ -24,9 +29,9 @@ void MainSceneButtonManager::UpdateLevelNumberText() {
     StatePersister* sp = Sp();
     if (!sp) return;
     if (sp->playingDailyLevel)
-        levelCaption_ = WordText::ToUpper(gTranslator("UI/Daily"), sp->currentLanguage);
+        levelCaption_ = WordText::ToUpper(Localization::GetTranslation("UI/Daily"), sp->currentLanguage);
     else
-        levelCaption_ = gTranslator("UI/LVL") + " " + std::to_string(sp->CurrentLevel());
+        levelCaption_ = Localization::GetTranslation("UI/LVL") + " " + std::to_string(sp->CurrentLevel());
 }
 
 void MainSceneButtonManager::UpdateCoins() {
@@ -34,10 +39,17 @@ void MainSceneButtonManager::UpdateCoins() {
 }
 
 void MainSceneButtonManager::UpdateHintsNumberAndCosts() {
-    if (StatePersister* sp = Sp()) {
-        hintsBadge_ = sp->Hints();
-        specialHintsBadge_ = sp->SpecialHints();
-    }
+    StatePersister* sp = Sp();
+    if (!sp) return;
+    hintsBadge_ = sp->Hints();
+    specialHintsBadge_ = sp->SpecialHints();
+    Toolbox* toolbox = Toolbox::Instance();
+    const SpecialOfferManager* offers = toolbox ? toolbox->specialOfferManager.Get() : nullptr;
+    const float hintFactor = offers ? offers->GetBonusHintsPriceFactor() : 1.0f;
+    const float superFactor = offers ? offers->GetBonusSpecialHintsPriceFactor() : 1.0f;
+    hintPriceText_ = hintsBadge_ > 0 ? "" : std::to_string(static_cast<int>(StatePersister::HintPrice() * hintFactor));
+    superHintPriceText_ =
+        specialHintsBadge_ > 0 ? "" : std::to_string(static_cast<int>(StatePersister::HintSuperPrice() * superFactor));
 }
 
 void MainSceneButtonManager::FaderOn(float delay, Callback callback) {
@@ -69,6 +81,7 @@ void MainSceneButtonManager::HideMenuIfOpen() {
 }
 
 void MainSceneButtonManager::ShowFoundComponentPopup(const std::string& word, int picture) {
+    if (SoundManager* sound = Sound()) sound->PlayPopupSound();
     foundWord_ = word;
     foundPicture_ = picture;
     if (StatePersister* sp = Sp()) sp->foundComponentPopupShowing = true;
@@ -81,6 +94,7 @@ void MainSceneButtonManager::ForceEnableKlichnik() {
 }
 
 void MainSceneButtonManager::ShowFirstTimeExtraPopup(const std::string& word) {
+    if (SoundManager* sound = Sound()) sound->PlayPopupSound();
     extraWord_ = word;
     if (loom::SceneObject* popup = _firstTimeExtraPopup.Get()) popup->SetActive(true);
 }

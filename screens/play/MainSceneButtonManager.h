@@ -15,10 +15,6 @@ class StatePersister;
 class MainSceneButtonManager : public loom::Component {
 public:
     using Callback = std::function<void()>;
-    using Translator = std::string (*)(const std::string& term);
-
-    // Term translation for the captions (the term itself until one is set).
-    static void SetTranslator(Translator translator);
 
     loom::Handle<loom::SceneObject> _foundComponentPopup;
     loom::Handle<loom::SceneObject> _firstTimeExtraPopup;
@@ -45,6 +41,9 @@ public:
     const std::string& FirstTimeExtraWord() const { return extraWord_; }
     int HintsBadge() const { return hintsBadge_; }
     int SpecialHintsBadge() const { return specialHintsBadge_; }
+    // The price texts; empty while the matching badge shows a count.
+    const std::string& HintPriceText() const { return hintPriceText_; }
+    const std::string& SuperHintPriceText() const { return superHintPriceText_; }
 
 private:
     StatePersister* Sp() const;
@@ -59,5 +58,7 @@ private:
     std::string extraWord_;
     int hintsBadge_ = 0;
     int specialHintsBadge_ = 0;
+    std::string hintPriceText_;
+    std::string superHintPriceText_;
     loom::RoutineRef fade_;
 };

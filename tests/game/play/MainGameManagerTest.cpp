@@ -30,7 +30,7 @@ TEST_F(Play, CrosswordStartPlacesTheLettersAndStoresThePosition) {
     EXPECT_THAT(grid_->CoinCells(), ElementsAre(1));
     EXPECT_TRUE(sp_->gameplayActive);
     EXPECT_EQ(feedback_.Count("levelStart"), 1);
-    EXPECT_EQ(buttons_->LevelCaption(), "UI/LVL 1");
+    EXPECT_EQ(buttons_->LevelCaption(), "Level 1");
 
     int sublevel = 0;
     EXPECT_EQ(sp_->LoadLevelDataCrosswords(Languages::en, sublevel), 1);
@@ -229,6 +229,14 @@ TEST_F(Play, EmulatedPressesOfTheTutorialSelectBones) {
     EXPECT_EQ(stack_->Text().size(), 2u);
 }
 
+TEST_F(Play, FullScreenAdsStopTheMusicAndBringItBack) {
+    StartPlay();
+    mgm_->OnAdVideoStarted();
+    EXPECT_EQ(feedback_.Count("stopMusic"), 1);
+    mgm_->OnAdVideoFinished();
+    EXPECT_EQ(feedback_.Count("music"), 1);
+}
+
 // ---- Kitchen ----------------------------------------------------------------------------------
 
 class PlayKitchen : public PlayFixture {
@@ -331,7 +339,7 @@ TEST_F(Play, WholeLevelPlayedByDragsOpensTheWinPopup) {
     mgm_->StartLevel();
     ASSERT_TRUE(WaitForTurn());
     EXPECT_THAT(mgm_->Level().solvedWords, IsEmpty());
-    EXPECT_EQ(buttons_->LevelCaption(), "UI/LVL 2");
+    EXPECT_EQ(buttons_->LevelCaption(), "Level 2");
 }
 
 TEST_F(Play, EveryTenthMatchUpTo200IsReportedToTheHub) {
@@ -389,7 +397,7 @@ TEST_F(PlayDaily, GeneratedLevelIsSavedRememberedAndWonAsADaily) {
     EXPECT_TRUE(sp_->IfDailyLevelSaved(Languages::en));
     EXPECT_EQ(sp_->GetUsedWords(), level.wordsOnLevel);
     EXPECT_EQ(feedback_.Count("dailyStart"), 1);
-    EXPECT_EQ(buttons_->LevelCaption(), "UI/DAILY");
+    EXPECT_EQ(buttons_->LevelCaption(), "DAILY PUZZLE");
 
     const int chest = sp_->GamesToChest();
     const std::vector<std::string> words = level.wordsOnLevel;

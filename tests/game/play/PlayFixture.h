@@ -25,6 +25,7 @@
 #include "game/play/MainGameManager.h"
 #include "game/play/PlayFeedback.h"
 #include "game/services/AnalyticsHubEvents.h"
+#include "game/services/Localization.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
@@ -62,6 +63,9 @@ public:
     void LogDailyLevelFinish(int) override { ++calls["dailyFinish"]; }
     void ResetTimeStampForKey(std::string_view key) override { timestamps.emplace_back(key); }
     void AskForNotificationsPermission() override { ++calls["askNotifications"]; }
+    void StopMusic() override { ++calls["stopMusic"]; }
+    void PlayMainGameMusic() override { ++calls["music"]; }
+    std::string Translate(std::string_view term) override { return std::string(term); }
 };
 
 // The play scene over fixture content: a state object, the three content databases loaded from a
@@ -92,6 +96,7 @@ protected:
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         AnalyticsHubEvents::ResetForTesting();
+        Localization::ResetForTesting();
         PlayFeedback::SetCurrent(&feedback_);
         loom::Random::Seed(20261226);
         // The tween systems are taken for this engine before its first frame: found later, the
@@ -103,6 +108,7 @@ protected:
         WriteAsset("WordsDB/AllInOne/enBonus.txt", "DAB\nNAB");
         WriteAsset("WordsDB/AllInOneSortedWords/enSTRSuitableWordsCache.json", "[[],[],[],[],[],[],[],[]]");
         WriteAsset("Levels/crosswords-en.json", Crosswords());
+        WriteAsset("Localization/en.json", R"({"UI/LVL": "Level", "UI/Daily": "Daily puzzle"})");
         WriteAsset("Levels/levels.json", R"([{"words":[3,3],"fixedlevel":{"en":["TEN","NET","END"]}},
                                                {"words":[3,3]}])");
     }
@@ -111,6 +117,7 @@ protected:
         driver_.GetEngine().Shutdown();
         Toolbox::ResetForTesting();
         AnalyticsHubEvents::ResetForTesting();
+        Localization::ResetForTesting();
         PlayFeedback::SetCurrent(nullptr);
         loom::PreferenceStorage::Shared().Reload();
         loom::Paths::ResetAssetsFolder();
