@@ -1,0 +1,25 @@
+#include "screens/missions/MissionsChecker.h"
+
+#include "engine/runtime/SceneObject.h"
+#include "game/state/Toolbox.h"
+#include "screens/missions/MissionsManager.h"
+
+void MissionsChecker::OnEnable() {
+    // The routine stops by itself when the badge becomes inactive.
+    StartRoutine(CheckRoutine());
+}
+
+loom::Routine MissionsChecker::CheckRoutine() {
+    for (;;) {
+        Check();
+        co_await loom::WaitSeconds{kCheckPeriod};
+    }
+}
+
+void MissionsChecker::Check() {
+    loom::SceneObject* object = sign.Get();
+    if (!object) return;
+    Toolbox* toolbox = Toolbox::Instance();
+    MissionsManager* manager = toolbox ? toolbox->missionsManager.Get() : nullptr;
+    object->SetActive(manager && manager->NewMissionsSolved());
+}
