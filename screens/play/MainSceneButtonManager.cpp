@@ -2,27 +2,88 @@
 
 #include <algorithm>
 
+#include "core/system/Delegate.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Time.h"
+#include "game/content/TvConstants.h"
 #include "game/content/WordText.h"
+#include "game/play/MainGameManager.h"
 #include "game/services/Localization.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SpecialOfferManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "screens/popups/ExtraPopupController.h"
+#include "screens/popups/WinPopupController.h"
 
 namespace {
-
-SoundManager* Sound() {
-    Toolbox* toolbox = Toolbox::Instance();
-    return toolbox ? toolbox->soundManager.Get() : nullptr;
-}
-
+using GameState = TvConstants::GameState;
 }  // namespace
 
 StatePersister* MainSceneButtonManager::Sp() const {
     Toolbox* toolbox = Toolbox::Instance();
     return toolbox ? toolbox->statePersister.Get() : nullptr;
+}
+
+SoundManager* MainSceneButtonManager::Sm() const {
+    Toolbox* toolbox = Toolbox::Instance();
+    return toolbox ? toolbox->soundManager.Get() : nullptr;
+}
+
+bool MainSceneButtonManager::WaitingTurn() const {
+    StatePersister* sp = Sp();
+    return sp && sp->gameState == GameState::WaitingTurn;
+}
+
+loom::Routine MainSceneButtonManager::After(float seconds, Callback action) {
+    co_await loom::WaitSeconds{seconds};
+    if (action) action();
+}
+
+void MainSceneButtonManager::Start() {
+    // The scene shows with the fader over the buttons, which then fades out.
+    faderAlpha_ = 1;
+    FaderOff(0.5f);
+    UpdateLevelNumberText();
+    UpdateCoins();
+    UpdateHintsNumberAndCosts();
+    if (SoundManager* sm = Sm()) sm->PlayMainGameMusic();
+    if (setTopBarMainState) setTopBarMainState();
+    shuffleInteractable_ = false;
+    StartRoutine(After(kShuffleLockTime, [this] { shuffleInteractable_ = true; }));
+    StartRoutine(BackBadgeChecks());
+    if (MainGameManager* game = _mainGameManager.Get()) {
+        game->onLevelStarted += Modules::General::Delegate<void()>(this, &MainSceneButtonManager::OnLevelStarted);
+        levelStartedBound_ = true;
+    }
+    if (ExtraPopupController* extra = _extraPopupController.Get()) {
+        if (!extra->closeThroughTopBar) extra->closeThroughTopBar = [this] {
+            levelCaptionShown_ = true;
+            if (ExtraPopupController* popup = _extraPopupController.Get()) popup->Hide();
+        };
+    }
+    if (WinPopupController* win = _winPopupController.Get()) {
+        if (!win->onNextButtonPressed) win->onNextButtonPressed = [this] { NextButtonOnWinPopupPressed(); };
+        if (!win->onOKButtonPressed) win->onOKButtonPressed = [this] { OKButtonOnWinPopupPressed(); };
+    }
+}
+
+void MainSceneButtonManager::OnDestroy() {
+    if (levelStartedBound_)
+        if (MainGameManager* game = _mainGameManager.Get())
+            game->onLevelStarted -= Modules::General::Delegate<void()>(this, &MainSceneButtonManager::OnLevelStarted);
+    levelStartedBound_ = false;
+}
+
+void MainSceneButtonManager::OnApplicationPause(bool paused) {
+    if (!paused) UpdateHintsNumberAndCosts();
+}
+
+loom::Routine MainSceneButtonManager::BackBadgeChecks() {
+    while (true) {
+        CheckBackButtonClichnik();
+        co_await loom::WaitSeconds{kBackBadgeCheckPeriod};
+    }
 }
 
 void MainSceneButtonManager::UpdateLevelNumberText() {
@@ -36,6 +97,7 @@ void MainSceneButtonManager::UpdateLevelNumberText() {
 
 void MainSceneButtonManager::UpdateCoins() {
     if (StatePersister* sp = Sp()) coinsText_ = std::to_string(sp->AllCoins());
+    UpdateLayout();
 }
 
 void MainSceneButtonManager::UpdateHintsNumberAndCosts() {
@@ -43,13 +105,16 @@ void MainSceneButtonManager::UpdateHintsNumberAndCosts() {
     if (!sp) return;
     hintsBadge_ = sp->Hints();
     specialHintsBadge_ = sp->SpecialHints();
+    hintsBadgeShown_ = hintsBadge_ > 0;
+    hintsSuperBadgeShown_ = specialHintsBadge_ > 0;
+    hintsText_ = hintsBadgeShown_ ? std::to_string(hintsBadge_) : std::string();
+    hintsSuperText_ = hintsSuperBadgeShown_ ? std::to_string(specialHintsBadge_) : std::string();
     Toolbox* toolbox = Toolbox::Instance();
     const SpecialOfferManager* offers = toolbox ? toolbox->specialOfferManager.Get() : nullptr;
     const float hintFactor = offers ? offers->GetBonusHintsPriceFactor() : 1.0f;
     const float superFactor = offers ? offers->GetBonusSpecialHintsPriceFactor() : 1.0f;
-    hintPriceText_ = hintsBadge_ > 0 ? "" : std::to_string(static_cast<int>(StatePersister::HintPrice() * hintFactor));
-    superHintPriceText_ =
-        specialHintsBadge_ > 0 ? "" : std::to_string(static_cast<int>(StatePersister::HintSuperPrice() * superFactor));
+    hintsCostText_ = std::to_string(static_cast<int>(StatePersister::HintPrice() * hintFactor));
+    hintsSuperCostText_ = std::to_string(static_cast<int>(StatePersister::HintSuperPrice() * superFactor));
 }
 
 void MainSceneButtonManager::FaderOn(float delay, Callback callback) {
@@ -66,10 +131,10 @@ loom::Routine MainSceneButtonManager::Fade(float delay, float to, Callback callb
     if (delay > 0) co_await loom::WaitSeconds{delay};
     const float from = faderAlpha_;
     float elapsed = 0;
-    while (elapsed < 0.5f) {
+    while (elapsed < kFadeTime) {
         co_await loom::NextFrame{};
         elapsed += loom::Time::DeltaTime();
-        faderAlpha_ = from + (to - from) * std::min(elapsed / 0.5f, 1.0f);
+        faderAlpha_ = from + (to - from) * std::min(elapsed / kFadeTime, 1.0f);
     }
     faderAlpha_ = to;
     fade_ = {};
@@ -81,7 +146,7 @@ void MainSceneButtonManager::HideMenuIfOpen() {
 }
 
 void MainSceneButtonManager::ShowFoundComponentPopup(const std::string& word, int picture) {
-    if (SoundManager* sound = Sound()) sound->PlayPopupSound();
+    if (SoundManager* sm = Sm()) sm->PlayPopupSound();
     foundWord_ = word;
     foundPicture_ = picture;
     if (StatePersister* sp = Sp()) sp->foundComponentPopupShowing = true;
@@ -93,8 +158,158 @@ void MainSceneButtonManager::ForceEnableKlichnik() {
     if (loom::SceneObject* button = _kitchenBackButton.Get()) button->SetActive(true);
 }
 
+void MainSceneButtonManager::CheckBackButtonClichnik() {
+    if (kitchenButton_) return;
+    if (backBadgeReason && backBadgeReason()) ForceEnableKlichnik();
+}
+
 void MainSceneButtonManager::ShowFirstTimeExtraPopup(const std::string& word) {
-    if (SoundManager* sound = Sound()) sound->PlayPopupSound();
+    if (SoundManager* sm = Sm()) sm->PlayPopupSound();
     extraWord_ = word;
     if (loom::SceneObject* popup = _firstTimeExtraPopup.Get()) popup->SetActive(true);
+}
+
+void MainSceneButtonManager::ExtraboxFirstTimeButtonPressed() {
+    if (loom::SceneObject* popup = _firstTimeExtraPopup.Get()) popup->SetActive(false);
+    if (MainGameManager* game = _mainGameManager.Get()) game->AnimateExtraWord();
+}
+
+// ---- Game buttons -------------------------------------------------------------------------------
+
+void MainSceneButtonManager::StartTutorialAnimatingGameButtons() {
+    StopTutorialAnimatingGameButtons();
+    bounce_ = StartRoutine(Bounce());
+}
+
+loom::Routine MainSceneButtonManager::Bounce() {
+    for (int loop = 0; loop < 20; ++loop) {
+        for (float target : {1.06f, 1.0f}) {
+            const float from = buttonsScale_;
+            float t = 0;
+            while (t < 0.2f) {
+                co_await loom::NextFrame{};
+                t += loom::Time::DeltaTime();
+                buttonsScale_ = from + (target - from) * std::min(t / 0.2f, 1.0f);
+            }
+            buttonsScale_ = target;
+        }
+        co_await loom::WaitSeconds{0.5f};
+    }
+    bounce_ = {};
+}
+
+void MainSceneButtonManager::StopTutorialAnimatingGameButtons() {
+    if (bounce_) StopRoutine(bounce_);
+    bounce_ = {};
+    buttonsScale_ = 1;  // completed: the buttons end at their own size
+}
+
+void MainSceneButtonManager::Shuffle() {
+    if (!WaitingTurn() || !shuffleInteractable_) return;
+    StopTutorialAnimatingGameButtons();
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    if (shuffleBones) shuffleBones();
+    if (SoundManager* sm = Sm()) sm->PlaySliderSound();
+}
+
+void MainSceneButtonManager::HintButtonPressed() {
+    if (!WaitingTurn() || _animatingHint) return;
+    StopTutorialAnimatingGameButtons();
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    if (!openHint) return;
+    _animatingHint = true;
+    openHint([this](bool) { _animatingHint = false; });
+}
+
+void MainSceneButtonManager::HintSuperButtonPressed() {
+    if (!WaitingTurn() || _animatingHint) return;
+    StopTutorialAnimatingGameButtons();
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    if (loom::SceneObject* picker = _hintSuperPopup.Get()) picker->SetActive(!picker->ActiveSelf());
+}
+
+void MainSceneButtonManager::ConfirmHintSuper() {
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    if (openSuperHints) openSuperHints();
+    HintSuperButtonPressed();
+}
+
+// ---- Back button and the start scene ------------------------------------------------------------
+
+void MainSceneButtonManager::BackButtonPressed() {
+    kitchenButton_ = false;
+    if (loom::SceneObject* badge = _kitchenBackButton.Get()) badge->SetActive(false);
+    StatePersister* sp = Sp();
+    if (!sp) return;
+    const MainGameManager* game = _mainGameManager.Get();
+    const bool handMoving = game && game->TutorialHandMovingNow();
+    if (sp->gameState != GameState::WaitingTurn && sp->gameState != GameState::TutorialKitchen && !handMoving) return;
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    sp->dailyWasOpened = sp->playingDailyLevel;
+    if (hideScene) hideScene([this] { SwitchToStartScene(); });
+    else SwitchToStartScene();
+}
+
+void MainSceneButtonManager::SwitchToStartScene() {
+    if (StatePersister* sp = Sp()) {
+        sp->gameplayActive = false;
+        if (sp->gameState != GameState::TutorialKitchen) sp->gameState = GameState::StartScene;
+    }
+    if (switchToStartScene) switchToStartScene();
+}
+
+// ---- Other buttons ------------------------------------------------------------------------------
+
+void MainSceneButtonManager::MenuButtonPressed() {
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    if (loom::SceneObject* menu = _menu.Get()) menu->SetActive(true);
+}
+
+void MainSceneButtonManager::SettingsButtonPressed() {
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    if (loom::SceneObject* settings = _settingsController.Get()) settings->SetActive(true);
+}
+
+void MainSceneButtonManager::HelpButtonPressed() {
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+}
+
+void MainSceneButtonManager::AskButtonPressed() {
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    const PopupRewardHooks& hooks = PopupRewardHooks::Current();
+    if (hooks.share) hooks.share(hooks.Tr("ShareAskFriends"), [](bool) {});
+}
+
+void MainSceneButtonManager::ExtraboxButtonPressed() {
+    ExtraPopupController* extra = _extraPopupController.Get();
+    Callback open = [this] { levelCaptionShown_ = false; };
+    Callback close = [this] {
+        levelCaptionShown_ = true;
+        if (ExtraPopupController* popup = _extraPopupController.Get()) popup->Hide();
+    };
+    if (setTopBarExtraWordsState) setTopBarExtraWordsState(open, close);
+    else open();
+    if (extra && !setTopBarExtraWordsState) extra->closeThroughTopBar = close;
+    if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    if (extra) extra->Owner().SetActive(true);
+}
+
+// ---- Win popup ----------------------------------------------------------------------------------
+
+void MainSceneButtonManager::NextButtonOnWinPopupPressed() {
+    FaderOff(0);
+    _hideWinPopupOnLevelStart = true;
+    if (MainGameManager* game = _mainGameManager.Get()) game->StartLevel();
+    if (setTopBarMainState) setTopBarMainState();
+}
+
+void MainSceneButtonManager::OnLevelStarted() {
+    if (!_hideWinPopupOnLevelStart) return;
+    _hideWinPopupOnLevelStart = false;
+    if (WinPopupController* win = _winPopupController.Get()) win->Owner().SetActive(false);
+}
+
+void MainSceneButtonManager::OKButtonOnWinPopupPressed() {
+    SwitchToStartScene();
+    if (setTopBarMainState) setTopBarMainState();
 }

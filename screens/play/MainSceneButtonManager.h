@@ -8,19 +8,50 @@
 #include "engine/runtime/Routine.h"
 
 class StatePersister;
+class SoundManager;
+class MainGameManager;
+class WinPopupController;
+class ExtraPopupController;
 
-// The play scene's buttons, counters and popups: the level caption, the coin counter, the hint
-// badges, the fader, the menu, the found-component and first-time extra-word popups and the
-// button back to the kitchen.
+// The play scene's buttons, counters and popups around the letter circle and the grid: the start
+// sequence, the level caption, the coin counter, the hint and super-hint badges and prices, the
+// shuffle button, the fader, the tutorial bounce of the game buttons, the back button with its
+// badge, the menu, the found-component and first-time extra-word popups, the extra-words popup and
+// the two buttons of the win popup.
 class MainSceneButtonManager : public loom::Component {
 public:
     using Callback = std::function<void()>;
 
+    static constexpr float ANIMATION_TIME = 0.2f;
+    static constexpr float kFadeTime = 0.5f;
+    static constexpr float kShuffleLockTime = 2.0f;
+    static constexpr float kBackBadgeCheckPeriod = 5.0f;
+
+    loom::Handle<MainGameManager> _mainGameManager;
+    loom::Handle<WinPopupController> _winPopupController;
+    loom::Handle<ExtraPopupController> _extraPopupController;
     loom::Handle<loom::SceneObject> _foundComponentPopup;
     loom::Handle<loom::SceneObject> _firstTimeExtraPopup;
     loom::Handle<loom::SceneObject> _menu;
+    loom::Handle<loom::SceneObject> _settingsController;
+    loom::Handle<loom::SceneObject> _hintSuperPopup;
     loom::Handle<loom::SceneObject> _kitchenBackButton;
 
+    // The play screen's operations these buttons forward to (shuffle the letters, open one hinted
+    // letter and call back whether it could, open the picked super-hint cells).
+    std::function<void()> shuffleBones;
+    std::function<void(std::function<void(bool)>)> openHint;
+    std::function<void()> openSuperHints;
+    // Whether missions are newly solved or a kitchen is ready (the back badge's reasons).
+    std::function<bool()> backBadgeReason;
+    // The top bar: its main state and its extra-words popup state (opening and closing actions).
+    std::function<void()> setTopBarMainState;
+    std::function<void(Callback open, Callback close)> setTopBarExtraWordsState;
+    // Leaving for the start scene: the scene's fade-out, then the switch.
+    std::function<void(Callback done)> hideScene;
+    std::function<void()> switchToStartScene;
+
+    // Called by the play screen.
     void UpdateLevelNumberText();
     void UpdateCoins();
     void UpdateHintsNumberAndCosts();
@@ -31,8 +62,31 @@ public:
     void ShowFoundComponentPopup(const std::string& word, int picture);
     void ForceEnableKlichnik();
     void ShowFirstTimeExtraPopup(const std::string& word);
+    void StartTutorialAnimatingGameButtons();
+    void StopTutorialAnimatingGameButtons();
+
+    // Buttons.
+    void Shuffle();
+    void HintButtonPressed();
+    void HintSuperButtonPressed();
+    void ConfirmHintSuper();
+    void BackButtonPressed();
+    void AskButtonPressed();
+    void MenuButtonPressed();
+    void SettingsButtonPressed();
+    void HelpButtonPressed();
+    void ExtraboxButtonPressed();
+    void ExtraboxFirstTimeButtonPressed();
+    void NextButtonOnWinPopupPressed();
+    void OKButtonOnWinPopupPressed();
+    void OnLevelStarted();
+
+    void SwitchToStartScene();
+    void UpdateLayout() {}
+    void CheckBackButtonClichnik();
 
     const std::string& LevelCaption() const { return levelCaption_; }
+    bool LevelCaptionShown() const { return levelCaptionShown_; }
     const std::string& CoinsText() const { return coinsText_; }
     float FaderAlpha() const { return faderAlpha_; }
     bool KitchenButtonShown() const { return kitchenButton_; }
@@ -41,15 +95,42 @@ public:
     const std::string& FirstTimeExtraWord() const { return extraWord_; }
     int HintsBadge() const { return hintsBadge_; }
     int SpecialHintsBadge() const { return specialHintsBadge_; }
-    // The price texts; empty while the matching badge shows a count.
-    const std::string& HintPriceText() const { return hintPriceText_; }
-    const std::string& SuperHintPriceText() const { return superHintPriceText_; }
+    const std::string& HintsNumberText() const { return hintsText_; }
+    const std::string& HintsSuperNumberText() const { return hintsSuperText_; }
+    bool HintsBadgeShown() const { return hintsBadgeShown_; }
+    bool HintsSuperBadgeShown() const { return hintsSuperBadgeShown_; }
+    // The price labels (with the offer factors), and the price texts: empty while the matching badge
+    // shows a count.
+    const std::string& HintsCostText() const { return hintsCostText_; }
+    const std::string& HintsSuperCostText() const { return hintsSuperCostText_; }
+    std::string HintPriceText() const { return hintsBadgeShown_ ? std::string() : hintsCostText_; }
+    std::string SuperHintPriceText() const { return hintsSuperBadgeShown_ ? std::string() : hintsSuperCostText_; }
+    bool HintsPriceShown() const { return !hintsBadgeShown_; }
+    bool HintsSuperPriceShown() const { return !hintsSuperBadgeShown_; }
+    bool ShuffleInteractable() const { return shuffleInteractable_; }
+    bool AnimatingHint() const { return _animatingHint; }
+    bool TutorialBounceRunning() const { return static_cast<bool>(bounce_); }
+    float ButtonsScale() const { return buttonsScale_; }
+
+protected:
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
 private:
     StatePersister* Sp() const;
+    SoundManager* Sm() const;
+    bool WaitingTurn() const;
     loom::Routine Fade(float delay, float to, Callback callback);
+    loom::Routine After(float seconds, Callback action);
+    loom::Routine BackBadgeChecks();
+    loom::Routine Bounce();
+
+    bool _hideWinPopupOnLevelStart = false;
+    bool _animatingHint = false;
 
     std::string levelCaption_;
+    bool levelCaptionShown_ = true;
     std::string coinsText_;
     float faderAlpha_ = 0;
     bool kitchenButton_ = false;
@@ -58,7 +139,11 @@ private:
     std::string extraWord_;
     int hintsBadge_ = 0;
     int specialHintsBadge_ = 0;
-    std::string hintPriceText_;
-    std::string superHintPriceText_;
+    std::string hintsText_, hintsSuperText_, hintsCostText_, hintsSuperCostText_;
+    bool hintsBadgeShown_ = false, hintsSuperBadgeShown_ = false;
+    bool shuffleInteractable_ = true;
+    float buttonsScale_ = 1;
+    bool levelStartedBound_ = false;
     loom::RoutineRef fade_;
+    loom::RoutineRef bounce_;
 };

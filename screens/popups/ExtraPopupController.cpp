@@ -52,8 +52,8 @@ void ExtraPopupController::OnEnable() {
     if (SoundManager* sm = Sm()) sm->PlayPopupSound();
     _closing = false;
     _closingByCollectButton = false;
-    videoBonusText_ = "+ " + std::to_string(StatePersister::VideoExtraWordsReward());
-    sharingBonusText_ = "+ " + std::to_string(StatePersister::ShareReward());
+    videoBonusText_ = std::string("+ ") + std::to_string(StatePersister::VideoExtraWordsReward());
+    sharingBonusText_ = std::string("+ ") + std::to_string(StatePersister::ShareReward());
     progress_ = 0;
     UpdateKolvo(true);
     videoShown_ = false;
@@ -79,11 +79,11 @@ void ExtraPopupController::UpdateKolvo(bool withAnimation) {
     kolvoText_ = std::to_string(box);
     if (box >= StatePersister::MaxCoinsInExtrabox()) {
         _kolvo += StatePersister::BonusCoinsForFullExtrabox();
-        kolvoText_ += " + " + std::to_string(StatePersister::BonusCoinsForFullExtrabox());
+        kolvoText_ += std::string(" + ") + std::to_string(StatePersister::BonusCoinsForFullExtrabox());
     }
     if (_sp->ExtraCoinsVideoViewed()) {
         _kolvo += StatePersister::VideoExtraWordsReward();
-        kolvoText_ += " + " + std::to_string(StatePersister::VideoExtraWordsReward());
+        kolvoText_ += std::string(" + ") + std::to_string(StatePersister::VideoExtraWordsReward());
     }
     if (withAnimation) {
         const float fill =

@@ -7,6 +7,7 @@
 #include "engine/runtime/Time.h"
 #include "game/content/TvConstants.h"
 #include "game/content/WordText.h"
+#include "game/services/Localization.h"
 #include "game/services/SoundManager.h"
 #include "game/services/TimeManager.h"
 #include "game/state/StatePersister.h"
@@ -85,7 +86,7 @@ void WinPopupController::OnEnable() {
     if (SoundManager* sm = Sm()) sm->PlayPopupSound();
 
     std::uniform_int_distribution<int> cheer(1, 12);
-    cheerUpWord_ = hooks.Tr("CheerUp/CheerUp" + std::to_string(cheer(Rng())));
+    cheerUpWord_ = hooks.Tr(std::string("CheerUp/CheerUp").append(std::to_string(cheer(Rng()))));
     fillChest_ = 0;
     const bool shareOpen = ShareOpen();
     if (!_sp) return;
@@ -124,7 +125,7 @@ void WinPopupController::OnEnable() {
             Run(Fill(f, false));
         }
     }
-    shareRewardText_ = "+" + std::to_string(StatePersister::ShareReward());
+    shareRewardText_ = std::string("+") + std::to_string(StatePersister::ShareReward());
 }
 
 void WinPopupController::OnDisable() {
@@ -161,7 +162,7 @@ void WinPopupController::ChestAppeared() {
     if (_closing) return;
     const PopupRewardHooks& hooks = PopupRewardHooks::Current();
     const bool offer = hooks.IsRewardedAdAvailable();
-    if (offer) claimText_ = "x2 " + TvConstants::CoinsStringForNumber(5);
+    if (offer) claimText_ = std::string("x2 ") + TvConstants::CoinsStringForNumber(5);
     Run(OpenClaim(offer));
 }
 
@@ -308,4 +309,8 @@ void WinPopupController::OnShareFinished(bool success) {
 
 void WinPopupController::UpperBlockPressed() {
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+}
+
+std::string PopupRewardHooks::Tr(const std::string& term) const {
+    return translate ? translate(term) : Localization::GetTranslation(term);
 }

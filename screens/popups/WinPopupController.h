@@ -14,7 +14,8 @@ class SoundManager;
 
 // What the popups of the play scene need from the coin counter, the rewarded video and the share
 // sheet. The play scene (or a test) installs the real ones; the defaults credit the balance at once,
-// answer "no video" and report every share as not done.
+// answer "no video", report every share as not done and translate
+// through the game's localisation.
 struct PopupRewardHooks {
     // Credits `amount` coins flying from `from`; `coinsDivisor` turns the amount into coin sprites;
     // `done` (may be empty) runs when the last coin has landed.
@@ -36,7 +37,8 @@ struct PopupRewardHooks {
 
     void Credit(int amount, loom::Vec3 from, int coinsDivisor, std::function<void()> done, float labelDelay) const;
     bool IsRewardedAdAvailable() const { return videoAvailable && videoAvailable(); }
-    std::string Tr(const std::string& term) const { return translate ? translate(term) : term; }
+    // The term's translation (the game's localisation unless a test installs its own).
+    std::string Tr(const std::string& term) const;
 
     // Longest time the coin counter needs for one reward's coins to land (fifteen coins).
     static constexpr float kMaxCoinsFlightTime = 2.7f;

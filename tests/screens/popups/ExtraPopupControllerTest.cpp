@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ExtraPopupBox,
                                            BoxCase{50, true, true, "50 + 10 + 25", 85, 4},
                                            BoxCase{30, true, false, "30", 30, 4},
                                            BoxCase{3, false, false, "3", 3, 3},
-                                           BoxCase{5, false, false, "5", 5, 2}));
+                                           BoxCase{5, false, false, "5", 5, 2}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ExtraPopup, EmptyBoxCannotBeCollectedEvenAfterAVideo) {
     Open(0, true);

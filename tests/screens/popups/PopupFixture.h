@@ -33,6 +33,7 @@ protected:
         loom::Presentation::EnsureInstalled();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
         PopupRewardHooks& hooks = PopupRewardHooks::Current();
+        hooks.translate = [](const std::string& term) { return term; };  // terms show as themselves
         hooks.reward = [this](int amount, loom::Vec3, int divisor, std::function<void()> done, float) {
             credits_.push_back({amount, divisor});
             sp_->SetAllCoins(sp_->AllCoins() + amount);

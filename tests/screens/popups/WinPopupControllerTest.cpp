@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WinPopupChest,
                          ::testing::Values(ChestCase{false, false, false, 25},  // no video: no offer
                                            ChestCase{true, true, false, 50},    // watched: doubled
                                            ChestCase{true, false, false, 25},   // not watched: plain
-                                           ChestCase{true, true, true, 25}));   // offer ran out
+                                           ChestCase{true, true, true, 25}),    // offer ran out
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(WinPopup, VideoWithoutRewardResumesTheOffer) {
     videoAvailable_ = true;
@@ -140,7 +141,8 @@ TEST_P(WinPopupDaily, PaysTheDaysRewardThenLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(Days, WinPopupDaily,
                          ::testing::Values(DailyCase{0, 10, "1"}, DailyCase{4, 50, "5"}, DailyCase{9, 90, "10"},
-                                           DailyCase{30, 90, "31"}));
+                                           DailyCase{30, 90, "31"}),
+                         [](const auto& info) { return "Day" + std::to_string(info.param.day); });
 
 TEST_F(WinPopup, DailyGoesOnAfterTheFlightWhenNoCoinLands) {
     landCoins_ = false;  // the coin pool yielded no coin: the landing callback never comes
