@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/system/Event.h"
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Routine.h"
 #include "game/content/TvConstants.h"
 
 // The one owner of every persisted player value. Every other part of the game reads and writes
@@ -24,6 +26,10 @@
 // into Toolbox::statePersister when created. The class is spread over several sources: the stored
 // values (StatePersister.cpp), the level saves and used-words history (StatePersisterLevelSaves.cpp);
 // further parts of the object's life add their own.
+namespace loom {
+class EventSystem;
+}
+
 class StatePersister : public loom::Component {
 public:
     using Languages = TvConstants::Languages;
@@ -153,6 +159,43 @@ public:
     void NeedToUpdateCoinsNumber();
     int GetDailyReward(int day) const;
 
+    // ---- Life of the object (StatePersisterLifecycle.cpp) -------------------------------------
+
+    // Makes `lang` the content language (and the interface language), stores it, refills the
+    // used-words caches and raises OnLanguageChanged.
+    void ChangeLanguageTo(Languages lang);
+    // Switches the word lists and the crossword content to currentLanguage.
+    void ChangeWordsDBLanguage();
+    // Light or Dark: the setting itself, or for Auto the local hour (Dark from 21:00 to 08:59).
+    ColorSchemeSetting GetCurrentColorScheme() const;
+    // The scheme of the locator's state object is Light.
+    static bool IsLightScheme();
+    // Advances the daily puzzle day number and the days-in-a-row streak on a new local day, resets
+    // them on a missed day, a date set back or an unsolved previous puzzle.
+    void CheckAndUpdateDailyPuzzleDayCounter();
+    // Clears every stored value but the sound, music and notification switches, then shows the
+    // start scene.
+    void ResetProgress();
+    bool TouchesEnabled() const;
+    void SetTouchesEnabled(bool value);
+    void UpdateEventSystem();
+    void ShowRateUs(bool urlOnly);
+    void OnPersonalDataDeleteDetect();
+
+    // The managers the reset reaches live above this layer; they install these when they start.
+    struct ResetHooks {
+        std::function<void()> recreateAllMissions;                // missions, with clearing
+        std::function<void()> loadOpenedKitchensAndComponents;    // kitchens reload their lists
+        std::function<void(std::string_view scene)> switchScene;  // first-start false
+    };
+    static inline ResetHooks resetHooks;
+
+    // The device's system language as an English name ("Russian", ...); Os::SystemLanguage unless set.
+    using SystemLanguageSource = std::function<std::string()>;
+    void SetSystemLanguageSource(SystemLanguageSource source) { systemLanguage_ = std::move(source); }
+    // Seconds of scaled game time between two passes of the colour routine.
+    static constexpr float kColorSchemeCheckPeriod = 5.0f;
+
     // ---- Constant game settings ---------------------------------------------------------------
 
     static constexpr int StartCoinsNumber() { return TvConstants::kStartCoinsDefaultValue; }
@@ -272,9 +315,15 @@ public:
     std::vector<int> DailyPuzzleRewardsCache;
     std::vector<std::string> UsedWordsCache;
     std::vector<char32_t> UsedCharsCache;
+    loom::EventSystem* curEventSystem = nullptr;  // the active scene's input event system
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;  // the first frame
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     bool _dirty = false;
     bool _soundEnabledCache = true;
@@ -296,5 +345,10 @@ private:
     void AddToIntList(const std::string& key, int index);
     std::optional<std::vector<int>> RestoreIntList(const std::string& key) const;
 
+    void ChooseLanguage();
+    loom::Routine ColorSchemeRoutine();
+
     Clock clock_;
+    SystemLanguageSource systemLanguage_;
+    std::uint64_t sceneChangedToken_ = 0;
 };
