@@ -7,6 +7,7 @@
 #include "ContentFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/os/Random.h"
+#include "engine/prefs/SecurePreferences.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ TEST_F(CrosswordsDB, MissingOrMalformedAssetsKeepWhatWasHeld) {
 
     // Nothing held: the count goes back to unknown and the flag stays down.
     Toolbox::ResetForTesting();
+    loom::SecurePreferences::SetString("TvLanguage", "de");  // the new state object's first frame reads it
     sp_ = loom::SceneObject::Create("StatePersister2")->AddComponent<StatePersister>();
     Sp().currentLanguage = Languages::de;
     Create();

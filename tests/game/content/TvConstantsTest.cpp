@@ -26,6 +26,7 @@ TEST(TvConstants, CoinsPluralFormFollowsLastDigitsRule) {
 }
 
 TEST(TvConstants, PluralTextsGoThroughTheInstalledTranslator) {
+    TvConstants::SetTermTranslator(nullptr);  // a state object started by an earlier test installs one
     EXPECT_EQ(TvConstants::HintsStringForNumber(1), "UI/Hint");
     TvConstants::SetTermTranslator([](std::string_view term) {
         std::string text("<");
