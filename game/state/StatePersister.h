@@ -1,6 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
+#include <type_traits>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,7 +12,9 @@
 #include <vector>
 
 #include "core/system/Event.h"
+#include "engine/render/ShapeRasterizer.h"
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
 #include "game/content/TvConstants.h"
 
@@ -29,6 +34,7 @@
 namespace loom {
 class EventSystem;
 }
+class ShareCallbackReciever;
 
 class StatePersister : public loom::Component {
 public:
@@ -196,6 +202,34 @@ public:
     // Seconds of scaled game time between two passes of the colour routine.
     static constexpr float kColorSchemeCheckPeriod = 5.0f;
 
+    // ---- Sharing (StatePersisterSharing.cpp) --------------------------------------------------
+
+    using ShareCallback = std::function<void(bool finished)>;
+    static constexpr std::string_view kLastSharingTimer = "LastSharingTimer";
+    static constexpr std::string_view kShareChooserTitle = "Select App To Share With";
+
+    // Shares the text with the picture file and reports the end of the share once through the
+    // callback (a later share replaces a callback still waiting). A share that cannot be opened
+    // reports false at once.
+    void Share(const std::string& shareText, ShareCallback callback);
+    template <class F>
+        requires std::is_invocable_v<F, bool>
+    void Share(const std::string& shareText, F&& callback) {
+        Share(shareText, ShareCallback(std::forward<F>(callback)));
+    }
+    // Shares the text with a capture of the screen, or with the picture file. False when the share
+    // could not be opened (then the sharing timestamp is not stamped).
+    bool Share(const std::string& shareText, bool attachScreenshot);
+    void ShareAskFriends();
+    // The picture file shared with texts: the data folder's "icon.jpg".
+    static std::filesystem::path SharePicturePath();
+    // Whether the platform's share sheet takes the focus while it is in front (the end of a share is
+    // then noticed when the focus comes back). The desktop share completes at once: false.
+    void SetShareSheetTakesFocus(bool value) { shareSheetTakesFocus_ = value; }
+
+    std::shared_ptr<const loom::AlphaImage> _imageToShare;  // picture shared with texts
+    loom::Handle<ShareCallbackReciever> _shareCallbackReciever;
+
     // ---- Constant game settings ---------------------------------------------------------------
 
     static constexpr int StartCoinsNumber() { return TvConstants::kStartCoinsDefaultValue; }
@@ -347,6 +381,14 @@ private:
 
     void ChooseLanguage();
     loom::Routine ColorSchemeRoutine();
+
+    void OnSharingComplete(bool finished);
+    void StopListeningForShareEnd();
+    bool WriteSharePicture(const std::filesystem::path& path) const;
+
+    ShareCallback pendingShareCallback_;
+    bool listeningForShareEnd_ = false;
+    bool shareSheetTakesFocus_ = false;
 
     Clock clock_;
     SystemLanguageSource systemLanguage_;

@@ -76,6 +76,7 @@ void StatePersister::OnEnable() {
 void StatePersister::OnDisable() {
     if (sceneChangedToken_ != 0) loom::SceneManager::ActiveSceneChanged().Remove(sceneChangedToken_);
     sceneChangedToken_ = 0;
+    StopListeningForShareEnd();
 }
 
 void StatePersister::UpdateEventSystem() {
