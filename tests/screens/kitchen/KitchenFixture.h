@@ -31,6 +31,7 @@ protected:
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        engine_.RunFrame();  // the state object's first frame chooses its language; tests set theirs after it
     }
     ~KitchenFixture() override {
         engine_.Shutdown();
