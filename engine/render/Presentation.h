@@ -11,8 +11,6 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/EventSystem.h"
 
-#include <cstdint>
-
 namespace loom {
 
 class Engine;
@@ -32,8 +30,6 @@ public:
     void PrepareFrame();
 
 private:
-    std::int64_t lastFrame_ = 0;  // frame count last seen (tells a new engine at an old address apart)
-    bool quit_ = false;
     EventSystem events_;
     Physics2D physics_;
     SceneRenderer renderer_;

@@ -7,6 +7,9 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -49,7 +52,7 @@ TEST(RenderDevice, HeadlessDrawsShapesFillsAndSavesPictures) {
     EXPECT_TRUE(near(dev->PixelAt(170, 50), Color::FromHex(0x0000ff)));  // unfilled half
     EXPECT_TRUE(near(dev->PixelAt(111, 11), Color::FromHex(0x0000ff)));  // rounded corner
 
-    auto dir = std::filesystem::temp_directory_path() / "loom_render_test";
+    auto dir = std::filesystem::temp_directory_path() / ("loom_render_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(dev->SavePng(dir / "frame.png"));
     ASSERT_TRUE(dev->SaveJpeg(dir / "frame.jpg"));
