@@ -13,6 +13,8 @@
 #include "game/services/SpecialOfferManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "screens/kitchen/KitchenManager.h"
+#include "screens/missions/MissionsManager.h"
 #include "screens/popups/ExtraPopupController.h"
 #include "screens/popups/WinPopupController.h"
 
@@ -160,7 +162,15 @@ void MainSceneButtonManager::ForceEnableKlichnik() {
 
 void MainSceneButtonManager::CheckBackButtonClichnik() {
     if (kitchenButton_) return;
-    if (backBadgeReason && backBadgeReason()) ForceEnableKlichnik();
+    bool reason = false;
+    if (backBadgeReason) {
+        reason = backBadgeReason();
+    } else if (Toolbox* toolbox = Toolbox::Instance()) {
+        const MissionsManager* missions = toolbox->missionsManager.Get();
+        const KitchenManager* kitchen = toolbox->kitchenManager.Get();
+        reason = (missions && missions->NewMissionsSolved()) || (kitchen && kitchen->CheckIfKitchenReady() >= 0);
+    }
+    if (reason) ForceEnableKlichnik();
 }
 
 void MainSceneButtonManager::ShowFirstTimeExtraPopup(const std::string& word) {

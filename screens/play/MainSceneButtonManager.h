@@ -42,7 +42,8 @@ public:
     std::function<void()> shuffleBones;
     std::function<void(std::function<void(bool)>)> openHint;
     std::function<void()> openSuperHints;
-    // Whether missions are newly solved or a kitchen is ready (the back badge's reasons).
+    // Whether missions are newly solved or a kitchen is ready (the back badge's reasons); unset, the
+    // missions and kitchen models answer.
     std::function<bool()> backBadgeReason;
     // The top bar: its main state and its extra-words popup state (opening and closing actions).
     std::function<void()> setTopBarMainState;

@@ -1,8 +1,10 @@
 #include "screens/popups/WinPopupController.h"
 
-#include <algorithm>
-#include <random>
+#include "screens/popups/WinBGObjectsController.h"
 
+#include <algorithm>
+
+#include "engine/os/Random.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Time.h"
 #include "game/content/TvConstants.h"
@@ -15,11 +17,6 @@
 
 namespace {
 constexpr const char* kLastSharingTimer = "LastSharingTimer";
-
-std::mt19937& Rng() {
-    static std::mt19937 rng(0x7a11);
-    return rng;
-}
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -79,14 +76,13 @@ void WinPopupController::OnEnable() {
     claimShown_ = chestNodeShown_ = false;
     dailyContinued_ = false;
     lastTrigger_.clear();
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const bool confetti = unit(Rng()) < 0.2f;
+    const bool confetti = loom::Random::Value() < 0.2f;
     confettiShown_ = confetti;
     bgObjectsShown_ = !confetti;
+    if (WinBGObjectsController* bg = _winBgObjectsController.Get()) bg->Owner().SetActive(bgObjectsShown_);
     if (SoundManager* sm = Sm()) sm->PlayPopupSound();
 
-    std::uniform_int_distribution<int> cheer(1, 12);
-    cheerUpWord_ = hooks.Tr(std::string("CheerUp/CheerUp").append(std::to_string(cheer(Rng()))));
+    cheerUpWord_ = hooks.Tr(std::string("CheerUp/CheerUp").append(std::to_string(loom::Random::Range(1, 13))));
     fillChest_ = 0;
     const bool shareOpen = ShareOpen();
     if (!_sp) return;
@@ -145,7 +141,7 @@ loom::Routine WinPopupController::Fill(float to, bool fullChest) {
     }
     fillChest_ = to;
     if (fullChest) {
-        confettiShown_ = bgObjectsShown_ = false;
+        HideDecorations();
         lastTrigger_ = "ChestAppear";
         chestNodeShown_ = true;
         chestAmmountText_ = std::to_string(_rewardValue);
@@ -240,7 +236,7 @@ void WinPopupController::NextButtonPressed() {
 void WinPopupController::AnimateDisappear() {
     if (_closing) return;
     _closing = true;
-    confettiShown_ = bgObjectsShown_ = false;
+    HideDecorations();
     nextShown_ = false;
     dailyOkShown_ = false;
     lastTrigger_ = "Disappear";
@@ -313,4 +309,11 @@ void WinPopupController::UpperBlockPressed() {
 
 std::string PopupRewardHooks::Tr(const std::string& term) const {
     return translate ? translate(term) : Localization::GetTranslation(term);
+}
+
+void WinPopupController::HideDecorations() {
+    confettiShown_ = false;
+    if (bgObjectsShown_)
+        if (WinBGObjectsController* bg = _winBgObjectsController.Get()) bg->HideAllObjects();
+    bgObjectsShown_ = false;
 }

@@ -11,6 +11,7 @@
 
 class StatePersister;
 class SoundManager;
+class WinBGObjectsController;
 
 // What the popups of the play scene need from the coin counter, the rewarded video and the share
 // sheet. The play scene (or a test) installs the real ones; the defaults credit the balance at once,
@@ -51,6 +52,9 @@ public:
     enum class State : std::int32_t { Daily = 0, Regular = 1 };
 
     State winPopupState = State::Regular;
+
+    // The decorations shown on four wins in five (confetti on the fifth).
+    loom::Handle<WinBGObjectsController> _winBgObjectsController;
 
     // Raised when the popup has gone: the play scene starts the next level or leaves for the start scene.
     std::function<void()> onNextButtonPressed;
@@ -97,6 +101,8 @@ public:
     bool DailyContainerShown() const { return dailyContainerShown_; }
     bool ChestNodeShown() const { return chestNodeShown_; }
     bool Closing() const { return _closing; }
+    bool ConfettiShown() const { return confettiShown_; }
+    bool BackgroundObjectsShown() const { return bgObjectsShown_; }
     const std::string& LastTrigger() const { return lastTrigger_; }
 
 protected:
@@ -112,6 +118,7 @@ private:
     void Run(loom::Routine routine);
     void DailyCoinsLanded();
     bool ShareOpen() const;
+    void HideDecorations();
     SoundManager* Sm() const;
 
     StatePersister* _sp = nullptr;

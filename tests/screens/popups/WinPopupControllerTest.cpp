@@ -1,3 +1,4 @@
+#include "screens/popups/WinBGObjectsController.h"
 #include "tests/screens/popups/PopupFixture.h"
 
 namespace {
@@ -173,6 +174,32 @@ TEST_F(WinPopup, SharePaysOnceAndIsClosedForEightHours) {
     popup_->Owner().SetActive(false);
     popup_->Owner().SetActive(true);
     EXPECT_FALSE(popup_->ShareShown());
+}
+
+}  // namespace
+
+namespace {
+
+class WinBackground : public PopupFixture {};
+
+TEST_F(WinBackground, NeverTheSameKindTwiceAndHidingStopsTheShow) {
+    auto* object = loom::SceneObject::Create("WinBG");
+    auto* bg = object->AddComponent<WinBGObjectsController>();
+    int previous = bg->ObjectsType();
+    for (int show = 0; show < 12; ++show) {
+        driver_.RunSeconds(2.1);
+        EXPECT_EQ(bg->Objects().size(), 10u);
+        object->SetActive(false);
+        EXPECT_TRUE(bg->Objects().empty());
+        object->SetActive(true);
+        EXPECT_NE(bg->ObjectsType(), previous);
+        previous = bg->ObjectsType();
+    }
+    driver_.RunSeconds(0.5);
+    bg->HideAllObjects();  // during the first 2 s: no more objects appear
+    driver_.RunSeconds(2.5);
+    EXPECT_TRUE(bg->Objects().empty());
+    EXPECT_FALSE(bg->CreatingObjects());
 }
 
 }  // namespace
