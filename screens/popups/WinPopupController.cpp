@@ -9,6 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "game/content/TvConstants.h"
 #include "game/content/WordText.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/Localization.h"
 #include "game/services/SoundManager.h"
 #include "game/services/TimeManager.h"
@@ -215,6 +216,7 @@ void WinPopupController::ClaimButtonPressed() {
 void WinPopupController::OnVideoAdFinish(bool result) {
     claimShown_ = true;
     if (result) {
+        Zv::AnalyticsManagerSingleton::AnalyticsManager::LogRewardedVideoADWatched();
         x2Running_ = false;
         x2Shown_ = false;
         _rewardValue *= 2;
