@@ -286,8 +286,7 @@ void MainSceneButtonManager::HelpButtonPressed() {
 
 void MainSceneButtonManager::AskButtonPressed() {
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
-    const PopupRewardHooks& hooks = PopupRewardHooks::Current();
-    if (hooks.share) hooks.share(hooks.Tr("ShareAskFriends"), [](bool) {});
+    if (StatePersister* sp = Sp()) sp->ShareAskFriends();
 }
 
 void MainSceneButtonManager::ExtraboxButtonPressed() {

@@ -139,12 +139,8 @@ void ExtraPopupController::ShareButtonPressed() {
     const std::string key = "{[COINS]}";
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
         text.replace(at, key.size(), std::to_string(_kolvo));
-    if (!hooks.share) {
-        ShareCallback(false);
-        return;
-    }
     const int generation = generation_;
-    hooks.share(text, [this, generation](bool success) {
+    hooks.DoShare(text, [this, generation](bool success) {
         if (generation == generation_) ShareCallback(success);
     });
 }

@@ -42,6 +42,16 @@ void PopupRewardHooks::Credit(int amount, loom::Vec3 from, int coinsDivisor, std
     if (done) done();
 }
 
+void PopupRewardHooks::DoShare(const std::string& text, std::function<void(bool success)> finished) const {
+    if (share) {
+        share(text, std::move(finished));
+        return;
+    }
+    Toolbox* toolbox = Toolbox::Instance();
+    if (StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr) sp->Share(text, std::move(finished));
+    else if (finished) finished(false);
+}
+
 void WinPopupController::Awake() {
     Toolbox* toolbox = Toolbox::Instance();
     _sp = toolbox ? toolbox->statePersister.Get() : nullptr;
@@ -284,12 +294,8 @@ void WinPopupController::ShareButtonPressed() {
     shareInteractable_ = false;
     const PopupRewardHooks& hooks = PopupRewardHooks::Current();
     const std::string text = ReplaceAll(hooks.Tr("ShareWinLevel"), "{[LEVEL]}", std::to_string(_sp->CurrentLevel() - 1));
-    if (!hooks.share) {
-        OnShareFinished(false);
-        return;
-    }
     const int generation = generation_;
-    hooks.share(text, [this, generation](bool success) {
+    hooks.DoShare(text, [this, generation](bool success) {
         if (generation == generation_) OnShareFinished(success);
     });
 }

@@ -14,9 +14,9 @@ class SoundManager;
 class WinBGObjectsController;
 
 // What the popups of the play scene need from the coin counter, the rewarded video and the share
-// sheet. The play scene (or a test) installs the real ones; the defaults credit the balance at once,
-// answer "no video", report every share as not done and translate
-// through the game's localisation.
+// sheet. The play scene (or a test) installs its own; the defaults credit the balance at once,
+// answer "no video", share through the state object's share and translate through the game's
+// localisation.
 struct PopupRewardHooks {
     // Credits `amount` coins flying from `from`; `coinsDivisor` turns the amount into coin sprites;
     // `done` (may be empty) runs when the last coin has landed.
@@ -38,6 +38,7 @@ struct PopupRewardHooks {
 
     void Credit(int amount, loom::Vec3 from, int coinsDivisor, std::function<void()> done, float labelDelay) const;
     bool IsRewardedAdAvailable() const { return videoAvailable && videoAvailable(); }
+    void DoShare(const std::string& text, std::function<void(bool success)> finished) const;
     // The term's translation (the game's localisation unless a test installs its own).
     std::string Tr(const std::string& term) const;
 
