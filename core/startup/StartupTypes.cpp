@@ -2,12 +2,16 @@
 
 #include "core/runtime/Scheduler.h"
 #include "core/startup/RemoteAvailabilityService.h"
+#include "core/state/DataStateService.h"
+#include "core/state/StatisticsManager.h"
 
 namespace Modules::General {
 
 void RegisterStartupServiceTypes() {
     auto& registry = TypeRegistry::Shared();
+    registry.Register<DataStateService>();
     registry.Register<Scheduler>();
+    registry.Register<StatisticsManager>();
     registry.Register<RemoteAvailabilityService>();
 }
 

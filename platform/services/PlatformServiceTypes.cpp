@@ -1,0 +1,14 @@
+#include "platform/services/PlatformServiceTypes.h"
+
+#include "platform/services/AndroidAutoRotationLockService.h"
+#include "platform/services/SystemPopupService.h"
+
+namespace Modules::General {
+
+void RegisterPlatformServiceTypes() {
+    auto& registry = TypeRegistry::Shared();
+    registry.Register<SystemPopupService>();
+    registry.Register<AndroidAutoRotationLockService>();
+}
+
+}  // namespace Modules::General

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Modules::General {
+
+// Registers the platform layer's queued service classes by full class name (SystemPopupService,
+// AndroidAutoRotationLockService), so that the start-up configuration can name them. Safe to repeat.
+void RegisterPlatformServiceTypes();
+
+}  // namespace Modules::General
