@@ -1,7 +1,10 @@
-// The game's executable: reads the command line and runs the engine's frame loop.
+// The game's executable: reads the command line, registers the game's scenes and runs the engine's
+// frame loop from the boot scene (or the scene named by --scene).
+#include "core/helpers/GUIDMapper.h"
 #include "engine/gallery/Gallery.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/LaunchOptions.h"
+#include "screens/scenes/GameScenes.h"
 
 #include <cstdio>
 
@@ -17,5 +20,6 @@ int main(int argc, char** argv) {
     }
     loom::SdlPlatform::RegisterAsWindowPlatform();
     loom::Gallery::Register();
-    return loom::Launcher::Run(options);
+    GameScenes::Register();
+    return loom::Launcher::Run(options, [](loom::Engine&) { Modules::General::GUIDMapper::RuntimeInitialize(); });
 }

@@ -1,0 +1,149 @@
+#include "screens/scenes/GameScenes.h"
+
+#include "engine/runtime/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/Widgets.h"
+#include "game/content/CrosswordsDBManager.h"
+#include "game/content/LevelsDBManager.h"
+#include "game/content/WordsDBManager.h"
+#include "game/state/StatePersister.h"
+#include "game/state/Toolbox.h"
+#include "screens/boot/NextSceneLoader.h"
+#include "screens/boot/SceneSwitcherController.h"
+
+using namespace loom;
+
+namespace GameScenes {
+
+namespace {
+
+constexpr int kSwitcherSortingOrder = 1000;
+
+Image* FullScreen(SceneObject* parent, const std::string& name, Color color) {
+    Image* image = Widgets::CreateShape(parent, name, {1080, 1920}, color, ShapeKind::Rectangle, 0);
+    image->Rect()->Stretch();
+    return image;
+}
+
+void CreateManagers() {
+    SceneObject* managers = SceneObject::Create("Managers");
+    DontDestroyOnLoad(managers);
+    auto* sp = managers->AddComponent<StatePersister>();
+    if (Toolbox* toolbox = Toolbox::Instance()) toolbox->statePersister = sp;
+    managers->AddComponent<LevelsDBManager>();
+    managers->AddComponent<WordsDBManager>();
+    managers->AddComponent<CrosswordsDBManager>();
+}
+
+// The loading screen: the full-screen cover (opaque at boot), over it the title, the bar and the
+// line that names a content failure.
+void CreateSwitcher(bool coverShown) {
+    const Palette& p = Theme::Current();
+    Canvas* canvas = Widgets::CreateCanvas("SceneSwitcher", kSwitcherSortingOrder);
+    SceneObject* root = &canvas->Owner();
+    Image* cover = FullScreen(root, "Cover", p.background);
+    Color c = cover->GetColor();
+    c.a = coverShown ? 1.0f : 0.0f;
+    cover->SetColor(c);
+    cover->Owner().SetActive(coverShown);
+
+    SceneObject* loading = Widgets::CreateElement(root, "Loading", {1080, 1920});
+    loading->GetComponent<RectTransform>()->Stretch();
+    Widgets::CreateText(loading, "Title", "Tavolin", Theme::kTextDisplay, {900, 160}, p.foreground, TextAnchor::MiddleCenter, true)
+        ->Rect()->SetAnchoredPosition({0, 200});
+    Widgets::CreateShape(loading, "BarTrack", {720, 36}, p.surface, ShapeKind::RoundedRectangle, 18)
+        ->Rect()->SetAnchoredPosition({0, -300});
+    Image* bar = Widgets::CreateShape(loading, "Bar", {720, 36}, p.accent, ShapeKind::RoundedRectangle, 18);
+    bar->Rect()->SetAnchoredPosition({0, -300});
+    bar->SetType(ImageType::Filled);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    bar->SetFillAmount(0);
+    Text* message = Widgets::CreateText(root, "Message", "", Theme::kTextBody, {900, 300}, p.negative, TextAnchor::MiddleCenter);
+    message->Rect()->SetAnchoredPosition({0, -300});
+    message->Owner().SetActive(false);
+    loading->SetActive(false);
+
+    auto* switcher = root->AddComponent<SceneSwitcherController>();
+    switcher->SetMainImage(cover);
+    switcher->SetProgressBar(bar, loading);
+    switcher->SetMessageText(message);
+}
+
+SceneObject* PlainScene(const std::string& title, const std::string& caption, const std::string& target) {
+    const Palette& p = Theme::Current();
+    Canvas* canvas = Widgets::CreateCanvas("Canvas");
+    SceneObject* root = &canvas->Owner();
+    FullScreen(root, "Background", p.background);
+    Widgets::CreateText(root, "Title", title, Theme::kTextTitle, {900, 140}, p.foreground, TextAnchor::MiddleCenter, true)
+        ->Rect()->SetAnchoredPosition({0, 300});
+    Button* button = Widgets::CreateButton(root, "Button", caption, {480, 140});
+    auto* controller = root->AddComponent<PlainSceneController>();
+    controller->target = target;
+    Handle<PlainSceneController> handle(controller);
+    button->OnClick().Add([handle] {
+        if (PlainSceneController* c = handle.Get()) c->GoToTarget();
+    });
+    return root;
+}
+
+}  // namespace
+
+void EnsurePersistentObjects() {
+    Toolbox* toolbox = Toolbox::Instance();
+    if (toolbox && !toolbox->statePersister) CreateManagers();
+    if (toolbox && !toolbox->sceneSwitcherController) CreateSwitcher(false);
+}
+
+void BuildBoot(Scene&) {
+    Toolbox* toolbox = Toolbox::Instance();
+    if (toolbox && !toolbox->statePersister) CreateManagers();
+    if (toolbox && !toolbox->sceneSwitcherController) CreateSwitcher(true);
+    SceneObject* boot = SceneObject::Create("Boot");
+    auto* loader = boot->AddComponent<NextSceneLoader>();
+    loader->_sceneToLoad = kStartScene;
+}
+
+void BuildStartScene(Scene&) {
+    EnsurePersistentObjects();
+    PlainScene("Start", "PLAY", kMainScene)->GetComponent<PlainSceneController>()->showTime = 2.0f;
+}
+
+void BuildMainScene(Scene&) {
+    EnsurePersistentObjects();
+    PlainScene("Play", "BACK", kStartScene);
+}
+
+void Register() {
+    SceneManager::Register(kBoot, BuildBoot);
+    SceneManager::Register(kStartScene, BuildStartScene);
+    SceneManager::Register(kMainScene, BuildMainScene);
+}
+
+}  // namespace GameScenes
+
+void PlainSceneController::Start() {
+    Toolbox* toolbox = Toolbox::Instance();
+    if (SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr) switcher->ShowScene(showTime);
+}
+
+void PlainSceneController::GoToTarget() {
+    Toolbox* toolbox = Toolbox::Instance();
+    SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
+    if (!switcher) {
+        SceneManager::LoadScene(target);
+        return;
+    }
+    if (switcher->SceneHided()) return;  // a switch is on its way
+    Handle<SceneSwitcherController> handle(switcher);
+    const std::string next = target;
+    switcher->HideScene(SceneSwitcherController::kBootHideTime, [handle, next] {
+        if (SceneSwitcherController* s = handle.Get()) s->SwitchScene(next, false);
+    });
+}

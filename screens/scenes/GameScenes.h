@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/runtime/Component.h"
+
+namespace loom {
+class Scene;
+}
+
+// The game's scenes as registered with loom::SceneManager: "Boot" (the persistent managers, the
+// scene switcher's loading screen and the boot starter), "StartScene" and "MainScene".
+namespace GameScenes {
+
+constexpr const char* kBoot = "Boot";
+constexpr const char* kStartScene = "StartScene";
+constexpr const char* kMainScene = "MainScene";
+
+// Registers the three builders (once per process; again is harmless).
+void Register();
+
+void BuildBoot(loom::Scene& scene);
+void BuildStartScene(loom::Scene& scene);
+void BuildMainScene(loom::Scene& scene);
+
+// The persistent managers and the scene switcher, made when a scene other than the boot scene is
+// started directly (development and tests); nothing when they exist already.
+void EnsurePersistentObjects();
+
+}  // namespace GameScenes
+
+// A plain scene's controller: uncovers the screen when the scene starts and switches to `target`
+// from its button, covering the screen first.
+class PlainSceneController : public loom::Component {
+public:
+    std::string target;
+    float showTime = 0.2f;
+
+    void GoToTarget();
+
+protected:
+    void Start() override;
+};
