@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/contracts/testdata/RemoteAvailabilityAbTestData.h"
+#include "core/startup/InitializationQueue.h"
+#include "core/startup/InitializationQueueConfiguration.h"
+#include "core/startup/InitializationStatus.h"
 #include "core/system/Event.h"
 #include "engine/render/ShapeRasterizer.h"
 #include "engine/runtime/Component.h"
@@ -230,6 +234,36 @@ public:
     std::shared_ptr<const loom::AlphaImage> _imageToShare;  // picture shared with texts
     loom::Handle<ShareCallbackReciever> _shareCallbackReciever;
 
+    // ---- Service start-up (StatePersisterServices.cpp) ----------------------------------------
+
+    using ServicesCallback = std::function<void()>;
+    static constexpr std::string_view kProjectName = "tavolin";
+    // Seconds a queued service may take to answer before the game starts without it.
+    static constexpr double kDefaultServiceStartTimeoutSeconds = 10.0;
+
+    // First call: keeps both callbacks and starts the service layer (InitializeServices with the
+    // project name). Any later call only calls its onInitialised at once. onInitialised is called
+    // exactly once: when the queue completes, or when it stops on an error or a service does not
+    // answer in time (then the game goes on with the missing services absent).
+    void InitServices(ServicesCallback onInitialised, ServicesCallback onAdvertisingIdentifierServiceInitialised = nullptr);
+    // Registers the settings records and runs the start-up queue with its configuration asset.
+    void InitializeServices(const std::string& projectName);
+    bool ServicesInitialisationIsComplete() const { return _servicesInitialisationIsComplete; }
+    // Created on first read and kept; the A/B service fills it in place.
+    const std::shared_ptr<Modules::General::Abstraction::RemoteAvailabilityAbTestData>& remoteAvailabilityAbTestData();
+
+    void SetServiceStartTimeout(double seconds) { serviceStartTimeoutSeconds_ = seconds; }
+    double ServiceStartTimeout() const { return serviceStartTimeoutSeconds_; }
+    // The queue to run (the process-wide one unless set) and its configuration (the settings asset
+    // unless set).
+    void SetInitializationQueue(Modules::General::InitializationQueue* queue) { queue_ = queue; }
+    void SetQueueConfiguration(std::optional<Modules::General::InitializationQueueConfiguration> configuration);
+
+    // Settings records of the layers above this one (analytics back-ends, advertising networks and
+    // placements, A/B test data) and the ad facade: installed by the application that links them.
+    static inline std::function<void(StatePersister& sp, const std::string& projectName)> registerServiceSettings;
+    static inline std::function<void()> initializeAdsFacade;
+
     // ---- Constant game settings ---------------------------------------------------------------
 
     static constexpr int StartCoinsNumber() { return TvConstants::kStartCoinsDefaultValue; }
@@ -385,6 +419,26 @@ private:
     void OnSharingComplete(bool finished);
     void StopListeningForShareEnd();
     bool WriteSharePicture(const std::filesystem::path& path) const;
+
+    void OnServicePreInit(const Modules::General::Object& service);
+    void OnServicePostInit();
+    void InitializationQueue_OnError(const Modules::General::Object& module, Modules::General::InitializationStatus status);
+    void InitializationQueue_OnComplete();
+    void FinishServicesBoot();
+    loom::Routine ServiceStartWatch();
+
+    bool _servicesInitialised = false;
+    ServicesCallback _onServicesInitialised;
+    ServicesCallback _onAdvertisingIdentifierServiceInitialised;
+    bool _advertisingIdentifierServiceInitialisationStarted = false;
+    bool _servicesInitialisationIsComplete = false;
+    std::shared_ptr<Modules::General::Abstraction::RemoteAvailabilityAbTestData> remoteAvailabilityAbTestData_;
+    Modules::General::InitializationQueue* queue_ = nullptr;
+    std::shared_ptr<Modules::General::InitializationQueueConfiguration> queueConfiguration_;
+    bool queueConfigurationSet_ = false;
+    double serviceStartTimeoutSeconds_ = kDefaultServiceStartTimeoutSeconds;
+    double serviceStartedAt_ = 0;
+    std::string serviceStarting_;
 
     ShareCallback pendingShareCallback_;
     bool listeningForShareEnd_ = false;

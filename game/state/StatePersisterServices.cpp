@@ -1,0 +1,116 @@
+#include <fmt/format.h>
+
+#include "core/contracts/platform/IAdvertisingIdentifier.h"
+#include "engine/os/Log.h"
+#include "engine/runtime/Time.h"
+#include "game/state/MyDebug.h"
+#include "game/state/StatePersister.h"
+
+using Modules::General::InitializationQueue;
+using Modules::General::InitializationQueueConfiguration;
+using Modules::General::InitializationStatus;
+using ServiceObject = Modules::General::Object;
+
+void StatePersister::InitServices(ServicesCallback onInitialised, ServicesCallback onAdvertisingIdentifierServiceInitialised) {
+    if (_servicesInitialised) {
+        if (onInitialised) onInitialised();
+        return;
+    }
+    _servicesInitialised = true;
+    _onServicesInitialised = std::move(onInitialised);
+    _onAdvertisingIdentifierServiceInitialised = std::move(onAdvertisingIdentifierServiceInitialised);
+    MyDebug::Log("[SP] Init services");
+    InitializeServices(std::string(kProjectName));
+}
+
+const std::shared_ptr<Modules::General::Abstraction::RemoteAvailabilityAbTestData>&
+StatePersister::remoteAvailabilityAbTestData() {
+    if (!remoteAvailabilityAbTestData_) {
+        remoteAvailabilityAbTestData_ = std::make_shared<Modules::General::Abstraction::RemoteAvailabilityAbTestData>();
+    }
+    return remoteAvailabilityAbTestData_;
+}
+
+void StatePersister::SetQueueConfiguration(std::optional<InitializationQueueConfiguration> configuration) {
+    queueConfigurationSet_ = true;
+    queueConfiguration_ =
+        configuration ? std::make_shared<InitializationQueueConfiguration>(std::move(*configuration)) : nullptr;
+}
+
+void StatePersister::InitializeServices(const std::string& projectName) {
+    if (registerServiceSettings) registerServiceSettings(*this, projectName);
+
+    if (!queueConfigurationSet_) {
+        if (auto loaded = InitializationQueueConfiguration::Load()) {
+            queueConfiguration_ = std::make_shared<InitializationQueueConfiguration>(std::move(*loaded));
+        }
+    }
+    if (!queueConfiguration_) {
+        // Nothing to start: the game goes on without the service layer.
+        loom::Log::Error("[SP] No InitializationQueueConfiguration; starting without services");
+        FinishServicesBoot();
+        return;
+    }
+
+    InitializationQueue& queue = queue_ ? *queue_ : InitializationQueue::Instance();
+    queue.OnServicePreInit() += {this, &StatePersister::OnServicePreInit};
+    queue.OnServicePostInit() += {this, &StatePersister::OnServicePostInit};
+    queue.SetOnError([this](const ServiceObject& module, InitializationStatus status) { InitializationQueue_OnError(module, status); });
+    queue.SetOnComplete([this] { InitializationQueue_OnComplete(); });
+    serviceStartedAt_ = loom::Time::RealtimeSinceStartup();
+    serviceStarting_.clear();
+    StartRoutine(ServiceStartWatch());
+    queue.Apply(*queueConfiguration_);
+}
+
+void StatePersister::OnServicePreInit(const ServiceObject& service) {
+    serviceStarting_ = service.GetType() ? service.GetType()->Name() : std::string("?");
+    serviceStartedAt_ = loom::Time::RealtimeSinceStartup();
+    MyDebug::Log("[SP] OnServicePreInit: " + serviceStarting_);
+    if (service.Is<Modules::General::Utilities::IAdvertisingIdentifier>()) {
+        _advertisingIdentifierServiceInitialisationStarted = true;
+    }
+}
+
+void StatePersister::OnServicePostInit() {
+    MyDebug::Log("[SP] OnServicePostInit");
+    serviceStartedAt_ = loom::Time::RealtimeSinceStartup();
+    serviceStarting_.clear();
+    if (_advertisingIdentifierServiceInitialisationStarted && _onAdvertisingIdentifierServiceInitialised) {
+        _onAdvertisingIdentifierServiceInitialised();
+    }
+}
+
+void StatePersister::InitializationQueue_OnError(const ServiceObject& module, InitializationStatus status) {
+    const std::string service = module.GetType() ? module.GetType()->FullName() : std::string("?");
+    loom::Log::Error(fmt::format("[SP] InitializationQueue_OnError {0} {1}", service,
+                                 Modules::General::ToString(status)));
+    // Any status but Warning stops the queue for good: the game goes on without the rest.
+    if (status != InitializationStatus::Warning) FinishServicesBoot();
+}
+
+void StatePersister::InitializationQueue_OnComplete() {
+    MyDebug::Log("[SP] InitializationQueue_OnComplete");
+    _servicesInitialisationIsComplete = true;
+    if (initializeAdsFacade) initializeAdsFacade();
+    FinishServicesBoot();
+}
+
+void StatePersister::FinishServicesBoot() {
+    ServicesCallback callback = std::move(_onServicesInitialised);
+    _onServicesInitialised = nullptr;
+    if (callback) callback();
+}
+
+loom::Routine StatePersister::ServiceStartWatch() {
+    while (!_servicesInitialisationIsComplete && _onServicesInitialised) {
+        if (loom::Time::RealtimeSinceStartup() - serviceStartedAt_ >= serviceStartTimeoutSeconds_) {
+            loom::Log::Error(fmt::format("[SP] {} has not answered within {} s; starting without the services still due",
+                                         serviceStarting_.empty() ? std::string("The start-up queue") : serviceStarting_,
+                                         serviceStartTimeoutSeconds_));
+            FinishServicesBoot();
+            break;
+        }
+        co_await loom::NextFrame{};
+    }
+}
