@@ -85,8 +85,11 @@ TEST_F(BootRunTest, BootReachesTheStartSceneWithinFiveSecondsOfGameTime) {
     EXPECT_LT(loom::Time::UnscaledTime() - start, 5.0);
     EXPECT_TRUE(Toolbox::Instance()->statePersister->startWordsLoaded);
     EXPECT_EQ(NextSceneLoader::ServicesStartCount(), 1);
-    for (const auto& line : log_.Lines())
-        if (line.text.find("GUIDMapper") == std::string::npos) EXPECT_NE(line.level, loom::LogLevel::Error) << line.text;
+    for (const auto& line : log_.Lines()) {
+        if (line.text.find("GUIDMapper") == std::string::npos) {
+            EXPECT_NE(line.level, loom::LogLevel::Error) << line.text;
+        }
+    }
     const std::filesystem::path png = dir / "start.png";
     ASSERT_TRUE(sdl_->SaveFrame(png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
