@@ -1,0 +1,61 @@
+// Wall time from a fresh engine loading the boot scene to the first frame of the start scene with
+// the packaged content, for English and Russian.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "core/helpers/GUIDMapper.h"
+#include "engine/os/Log.h"
+#include "engine/os/Paths.h"
+#include "engine/prefs/PreferenceStorage.h"
+#include "engine/render/Presentation.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/TestDriver.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/state/StatePersister.h"
+#include "game/state/Toolbox.h"
+#include "screens/boot/NextSceneLoader.h"
+#include "screens/scenes/GameScenes.h"
+
+namespace {
+
+void BootToStartScene(benchmark::State& state) {
+    const auto language = static_cast<TvConstants::Languages>(state.range(0));
+    loom::LogCapture log;
+    loom::ScopedDataFolder folder;
+    loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
+    GameScenes::Register();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loom::PreferenceStorage::Shared().Reload();
+        Toolbox::ResetForTesting();
+        NextSceneLoader::ResetForTesting();
+        state.ResumeTiming();
+        {
+            loom::TestDriver driver;
+            loom::Presentation::EnsureInstalled();
+            Modules::General::GUIDMapper::RuntimeInitialize();
+            loom::SceneManager::LoadScene("Boot");
+            Toolbox::Instance()->statePersister->currentLanguage = language;
+            while (loom::SceneManager::ActiveScene().Name() != "StartScene" && frames < 100000000) {
+                driver.RunFrames(1);
+                ++frames;
+                std::this_thread::yield();
+            }
+            state.PauseTiming();
+            driver.GetEngine().Shutdown();
+            Toolbox::ResetForTesting();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    loom::Paths::ResetAssetsFolder();
+}
+
+}  // namespace
+
+BENCHMARK(BootToStartScene)->Arg(static_cast<int>(TvConstants::Languages::en))->Name("BootToStartScene/en")->Unit(benchmark::kMillisecond);
+BENCHMARK(BootToStartScene)->Arg(static_cast<int>(TvConstants::Languages::ru))->Name("BootToStartScene/ru")->Unit(benchmark::kMillisecond);

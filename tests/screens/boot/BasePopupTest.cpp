@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/os/Log.h"
+#include "engine/os/Paths.h"
+#include "engine/render/Presentation.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/TestDriver.h"
+#include "engine/runtime/Transform.h"
+#include "game/state/Toolbox.h"
+#include "screens/layout/MethodExtensionForBehaviourTransform.h"
+#include "screens/popups/PopUpHelper.h"
+#include "screens/popups/PopupController.h"
+
+namespace {
+
+class BasePopupTest : public ::testing::Test {
+protected:
+    BasePopupTest() {
+        Toolbox::ResetForTesting();
+        loom::Presentation::EnsureInstalled();
+    }
+    ~BasePopupTest() override {
+        driver_.GetEngine().Shutdown();
+        Toolbox::ResetForTesting();
+    }
+    loom::LogCapture log_;
+    loom::ScopedDataFolder folder_;
+    loom::TestDriver driver_;
+};
+
+TEST_F(BasePopupTest, CloseDeactivatesOnlyAfterACloseWasAsked) {
+    auto* popup = loom::SceneObject::Create("Popup")->AddComponent<PopupController>();
+    popup->CloseAnimationCompleted();  // an animation end without a close leaves the popup open
+    EXPECT_TRUE(popup->Owner().ActiveSelf());
+    popup->CloseButtonPressed();
+    EXPECT_TRUE(popup->Closing());
+    popup->CloseAnimationCompleted();
+    EXPECT_FALSE(popup->Owner().ActiveSelf());
+    popup->Owner().SetActive(true);  // shown again: a fresh popup
+    EXPECT_FALSE(popup->Closing());
+}
+
+TEST_F(BasePopupTest, HelperGrowsThePopupFromItsOpenScaleEachTimeItShows) {
+    auto* object = loom::SceneObject::Create("Popup");
+    object->SetActive(false);
+    object->AddComponent<PopUpHelper>();
+    for (int show = 0; show < 2; ++show) {
+        object->SetActive(true);
+        EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().x, 0.9f);
+        driver_.RunSeconds(0.3);
+        EXPECT_FLOAT_EQ(object->GetTransform().LocalScale().x, 1.0f);
+        object->SetActive(false);
+    }
+}
+
+TEST_F(BasePopupTest, GetOrAddComponentAddsOnlyWhenMissing) {
+    auto* popup = loom::SceneObject::Create("Popup")->AddComponent<PopupController>();
+    PopUpHelper* added = MethodExtensionForBehaviourTransform::GetOrAddComponent<PopUpHelper>(*popup);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(MethodExtensionForBehaviourTransform::GetOrAddComponent<PopUpHelper>(*popup), added);
+    EXPECT_EQ(popup->Owner().GetComponents<PopUpHelper>().size(), 1u);
+}
+
+}  // namespace
