@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/math/Math.h"
+#include "engine/render/Material.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
+#include "engine/runtime/Routine.h"
+#include "engine/tween/Ease.h"
+
+namespace loom {
+class ObjectPool;
+class SceneObject;
+class Text;
+class Transform;
+}  // namespace loom
+class StatePersister;
+
+// The coin counter of the top bar and the one path by which screen rewards reach the coin balance:
+// AnimateAndReward writes the balance at once, flies up to 15 coins from where the reward came from to
+// the counter (the icon pulses as each lands) and counts the label up from the old balance to the new.
+class CoinsBlockUIController : public loom::Component {
+public:
+    using Callback = std::function<void()>;
+
+    static constexpr int MAX_FLYING_COINS = 15;
+    static constexpr float DEFAULT_SCALE_TIME = 0.1f;
+    static constexpr loom::Ease DEFAULT_EASE = loom::Ease::InCubic;
+    static constexpr float kHiddenCounterDrop = 270;  // how far below a hidden counter the coins end
+
+    ~CoinsBlockUIController() override;
+
+    // The block screens reach without the locator.
+    static inline loom::Handle<CoinsBlockUIController> instance;
+
+    loom::Handle<loom::Transform> coin;       // the counter's coin icon
+    loom::Handle<loom::Transform> invisCoin;  // unused by the block's operations
+    loom::Handle<loom::Text> coinsText;
+    loom::Handle<loom::Transform> coinsBtnTR;
+    loom::Handle<loom::SceneObject> plus;     // unused by the block's operations
+    // Pool of coin images (a rectangle and an image each); made on the block, with gold coins, when unset.
+    loom::Handle<loom::ObjectPool> _coinPool;
+    loom::Vec3 _defaultFinishObjectScale{1.1f, 1.1f, 1.1f};
+    float _coinsFlyDuration = 1.5f;
+    float _radius = 150;
+    loom::MaterialPtr textNormalMaterial;
+    loom::MaterialPtr textInverseMaterial;
+
+    // The number of coins that fly for a reward: reward / factor, none below 1, at most 15.
+    static int FlyingCoinsFor(int rewardValue, int factor);
+
+    void AnimateAndReward(int rewardValue, loom::Vec3 fromPos, int factor, Callback callback = nullptr,
+                          bool dontAddCoinsReally = false, float textLabelUpdateDelay = 0);
+    // The credit and the flight without the label count; answers the number of coins flying.
+    int Animate(int rewardValue, loom::Vec3 fromPos, int factor, Callback callback = nullptr,
+                bool dontAddCoinsReally = false);
+    void AnimateAndRewardSpecialPopup(int coinsFrom, int coinsTo, loom::Vec3 fromPos, int factor, Callback callback);
+    // One coin jumps from fromPos to toPos (the extra-words button), then the callback runs.
+    void AnimateExtraWord(loom::Vec3 fromPos, loom::Vec3 toPos, Callback callback);
+    // Starts a count-up; from = -1: the balance minus amount; to = -1: the balance.
+    void TextLabelUpdate(int amount, float delay, int from = -1, int to = -1);
+    void AddCoinToAllCoins(loom::SceneObject* flyingCoin, bool last, const Callback& callback);
+    void ColorInverse();
+    void ColorNormal();
+    void ChangeCoinsParent(loom::Transform* parent);
+
+    int LastFlightCoins() const { return lastFlight_; }
+    loom::ObjectPool* Pool() const { return _coinPool.Get(); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    loom::Routine TextLabelUpdateRoutine(int from, int to, float delay);
+    void ShowValue(int value);
+    loom::Vec3 Target() const;
+
+    loom::Color _coinStartColor{1, 1, 1, 0};
+    StatePersister* _sp = nullptr;
+    bool firstEnable_ = true;
+    int lastFlight_ = 0;
+};
