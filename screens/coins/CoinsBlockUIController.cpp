@@ -108,7 +108,6 @@ int CoinsBlockUIController::Animate(int rewardValue, loom::Vec3 fromPos, int fac
         ++lastFlight_;
         loom::Transform& t = flying->GetTransform();
         t.SetLocalScale({0.5f, 0.5f, 0.5f});
-        flying->SetSiblingIndex(flying->Parent() ? flying->Parent()->ChildCount() - 1 : 0);
         if (auto* img = flying->GetComponent<loom::Image>()) {
             img->SetColor(loom::Theme::Current().coin.WithAlpha(_coinStartColor.a));
             loom::Tw::Fade(img, 1, 0.4f);

@@ -28,6 +28,7 @@ protected:
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        sp_->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Light);
         canvas_ = loom::Widgets::CreateCanvas("Canvas");
     }
 
