@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/startup/Services.h"
 #include "engine/os/Log.h"
 #include "engine/runtime/SceneObject.h"
 #include "game/services/AnalyticsManager.h"
@@ -55,7 +56,8 @@ void ApplovinAdsManager::Initialize() {
         std::lock_guard lock(ResolverLock());
         resolver = ResolverSlot();
     }
-    std::shared_ptr<IAdvertisingManager> manager = resolver ? resolver() : nullptr;
+    std::shared_ptr<IAdvertisingManager> manager =
+        resolver ? resolver() : Modules::General::Services::GetService<IAdvertisingManager>();
     if (!manager) {
         loom::Log::Error("[AdsManager] AdvertisingManager is NULL");
         return;

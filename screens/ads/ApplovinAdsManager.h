@@ -33,7 +33,7 @@ public:
     static inline Modules::General::Event<void()> OnBannerLoaded;
     static inline Modules::General::Event<void()> OnBannerCollapsed;
 
-    // How Initialize finds the advertising manager (the service container's lookup; none by default).
+    // Replaces how Initialize finds the advertising manager (the global container's lookup when unset).
     static void SetAdvertisingManagerResolver(Resolver resolver);
 
     ApplovinAdsManager();
