@@ -278,5 +278,6 @@ void MainButtonController::ButtonPressed() {
 
 void MainButtonController::OnLanguageChanged() {
     SetupButton(_buttonState);
-    MainButtonCloseOpen();
+    // A hidden button only takes the new caption: replaying its clips would show it.
+    if (onScreen_) MainButtonCloseOpen();
 }

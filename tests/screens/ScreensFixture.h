@@ -29,6 +29,7 @@ protected:
         Toolbox::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
         sp_->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Light);
+        sp_->SetMainButtonActivated(false);  // the plain store outlives a test
         canvas_ = loom::Widgets::CreateCanvas("Canvas");
     }
 
