@@ -63,3 +63,43 @@ TEST_F(BasePopupTest, GetOrAddComponentAddsOnlyWhenMissing) {
 }
 
 }  // namespace
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Widgets.h"
+#include "screens/layout/CanvasLayoutController.h"
+
+namespace {
+
+TEST_F(BasePopupTest, CanvasContentFollowsTheSafeAreaAndTheBannerPlace) {
+    loom::Screen::SetSize(1000, 2000);
+    loom::Screen::SetSafeArea(loom::Rect(0, 100, 1000, 1800));  // 5% cut off at top and bottom
+    loom::Canvas* canvas = loom::Widgets::CreateCanvas("Canvas");
+    auto* content = loom::Widgets::CreateElement(&canvas->Owner(), "Content")->GetComponent<loom::RectTransform>();
+    auto* holder = loom::SceneObject::Create("Layout", &canvas->Owner());
+    holder->SetActive(false);
+    auto* layout = holder->AddComponent<CanvasLayoutController>();
+    layout->_contentTransform = content;
+    layout->screenScaleFactor = 2;
+    holder->SetActive(true);
+    EXPECT_FLOAT_EQ(layout->safeArea().bottom, 1920 * 0.05f);
+    EXPECT_FLOAT_EQ(layout->safeArea().top, 1920 * 0.05f);
+    layout->SetIgnoreBanner(false);  // 50 x 2 / 2000 more: 5% of the reference height
+    EXPECT_FLOAT_EQ(layout->safeArea().bottom, 1920 * 0.10f);
+
+    loom::Screen::SetSafeArea(loom::Rect(50, 0, 900, 2000));  // the cut-out moved to the sides
+    driver_.RunFrames(3);
+    EXPECT_FLOAT_EQ(layout->safeArea().left, 1080 * 0.05f);
+    EXPECT_FLOAT_EQ(layout->safeArea().top, 0);
+    loom::Screen::ResetSafeArea();
+    loom::Screen::SetSize(loom::Screen::kDefaultWidth, loom::Screen::kDefaultHeight);
+}
+
+TEST_F(BasePopupTest, CanvasLayoutWithoutContentSaysSoAndStops) {
+    auto* layout = loom::SceneObject::Create("Layout")->AddComponent<CanvasLayoutController>();
+    EXPECT_FALSE(layout->Enabled());
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "[CanvasLayoutController] Content not set"), 1u);
+}
+
+}  // namespace
