@@ -3,6 +3,8 @@
 #include "engine/os/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
+#include "core/startup/StartupTypes.h"
+#include "platform/services/PlatformServiceTypes.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/SceneSwitcherController.h"
@@ -31,8 +33,16 @@ void NextSceneLoader::OvServicesLoaded() {
 void NextSceneLoader::StartServices() {
     if (servicesStarts_ > 0) return;
     ++servicesStarts_;
-    // The one call site of the service start. The state object's service start-up
-    // (StatePersister::InitServices with OvServicesLoaded as its completion) is not in this build
-    // yet: until it is, the services count as ready at once.
-    OvServicesLoaded();
+    // The start-up queue creates its services by class name: make the classes of the layers below
+    // known before it runs.
+    Modules::General::RegisterStartupServiceTypes();
+    Modules::General::RegisterPlatformServiceTypes();
+    Toolbox* toolbox = Toolbox::Instance();
+    StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr;
+    if (!sp) {
+        loom::Log::Error("[NextSceneLoader] No state object: starting without the service layer");
+        OvServicesLoaded();
+        return;
+    }
+    sp->InitServices(&NextSceneLoader::OvServicesLoaded);
 }
