@@ -1,13 +1,65 @@
 #include "game/views/CharsStackViewController.h"
 
+#include "engine/render/Renderers.h"
+#include "engine/runtime/SceneObject.h"
 #include "game/content/WordText.h"
 #include "game/views/BoneController.h"
+#include "game/views/ViewColors.h"
 
-void CharsStackViewController::UpdateWithBones(const std::vector<BoneController*>& bones) {
-    text_.clear();
-    for (const BoneController* bone : bones)
-        if (bone) WordText::AppendUtf8(text_, bone->Character());
-    shown_ = !text_.empty();
+void CharsStackViewController::Awake() {
+    loom::SceneObject* textObject = loom::SceneObject::Create("Text", &Owner());
+    plate_ = textObject->AddComponent<loom::ShapeRenderer>();
+    plate_->SetKind(loom::ShapeKind::RoundedRectangle);
+    plate_->SetCornerRadius(0.45f);
+    plate_->SetSortingLayer(20);
+    textObject_ = textObject->AddComponent<loom::TextMesh>();
+    textObject_->SetFontSize(kLetterSize);
+    textObject_->SetBold(true);
+    textObject_->SetSortingLayer(21);
+    textObject->SetActive(false);
+    UpdateColor();
 }
 
-void CharsStackViewController::Hide() { shown_ = false; }
+void CharsStackViewController::UpdateColor() {
+    if (!textObject_) return;
+    const bool light = ViewColors::IsLightScheme();
+    textObject_->SetColor(light ? ViewColors::LightColor() : ViewColors::DarkColor());
+    plate_->SetColor(light ? ViewColors::DarkColor() : ViewColors::LightColor());
+}
+
+void CharsStackViewController::Refresh() {
+    if (!textObject_) return;
+    textObject_->SetText(text_);
+    // The plate hugs the letters: about 0.62 of the letter size per letter, plus margins.
+    const float letters = static_cast<float>(WordText::Length(text_));
+    plate_->SetSize({letters * kLetterSize * 0.66f + 0.8f, kLetterSize * 1.25f});
+    plate_->SetAlpha(text_.empty() ? 0.0f : 1.0f);
+}
+
+void CharsStackViewController::SetText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    if (Owner().ActiveInHierarchy()) Refresh();
+}
+
+void CharsStackViewController::UpdateWithBones(const std::vector<BoneController*>& bones) {
+    if (hided_ && !bones.empty()) ShowAndUpdateVisibility();
+    std::string text;
+    for (const BoneController* bone : bones)
+        if (bone) WordText::AppendUtf8(text, bone->Character());
+    if (!text.empty()) SetText(text);
+}
+
+void CharsStackViewController::Hide() {
+    SetText("");
+    if (textObject_) textObject_->Owner().SetActive(false);
+    hided_ = true;
+}
+
+void CharsStackViewController::ShowAndUpdateVisibility() {
+    if (textObject_) {
+        UpdateColor();
+        textObject_->Owner().SetActive(true);
+    }
+    hided_ = false;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/render/Material.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
+#include "game/content/TvConstants.h"
+
+class SuperHintPopupController;
+namespace loom {
+class ShapeRenderer;
+class TextMesh;
+class SceneObject;
+}  // namespace loom
+
+// One letter cell of the grid: a rounded frame drawn with its own material ("_BorderColor",
+// "_FillColor", "_FillFade"), the letter of a solved word, the hint letter, a bonus coin and the
+// numbers of the words that start in it.
+class EmptyFrameUIController : public loom::Component {
+public:
+    // Drawn size of a cell at scale 1, world units.
+    static constexpr float kCellSize = 0.85f;
+    static constexpr float kLetterSize = 0.62f;
+
+    loom::Color lightColor;  // frame colour in the light scheme
+    loom::Color darkColor;   // frame colour in the dark scheme
+    std::string hintChar;    // the cell's letter (UTF-8); empty for a grid cell without a letter
+    bool hintEnabled = false;
+    bool opened = false;
+    int selfIndex = -1;
+    loom::Handle<SuperHintPopupController> superHintPopup;
+
+    // Shows a letter (the empty text: the hint letter when hinted, else nothing).
+    void SetRegularChar(const std::string& value);
+    const std::string& RegularChar() const { return regular_; }
+    void OpenHint(float time);
+    void OpenHintNow();
+    void EnableCoin();
+    void DisableCoin();
+    bool CoinShown() const;
+    void SetWordNumber(int wordNumber);
+    std::string WordNumberText() const;
+    void BulbRegularChar(bool withPause);
+    // Throws std::out_of_range for a value outside the three schemes.
+    void ChangeCharColorToScheme(TvConstants::ColorSchemeSetting schemeSetting);
+    bool CheckedForHint() const { return checkedForHint_; }
+    void SetCheckedForHint(bool checked);
+    void UpdateForChecking(bool ready);
+    bool Pressable() const { return pressable_; }
+    void CheckForHint();
+
+    // Whether the cell draws at all (a grid cell without a letter does not).
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+    bool ShowsLetter() const { return opened || hintEnabled; }
+    const loom::MaterialPtr& FrameMaterial() const { return material_; }
+    loom::TextMesh* RegularText() const { return regularText_; }
+    loom::TextMesh* HintText() const { return hintText_; }
+    loom::Color LetterColor() const;
+
+protected:
+    void Awake() override;
+
+private:
+    void ShowHintText();
+
+    std::string regular_;
+    bool checkedForHint_ = false;
+    bool pressable_ = false;
+    bool visible_ = true;
+    int wordNumber1_ = -1, wordNumber2_ = -1;
+    loom::MaterialPtr material_;
+    loom::ShapeRenderer* frame_ = nullptr;
+    loom::ShapeRenderer* coin_ = nullptr;
+    loom::TextMesh* regularText_ = nullptr;
+    loom::TextMesh* hintText_ = nullptr;
+    loom::TextMesh* numberText_ = nullptr;
+};
