@@ -45,8 +45,8 @@ void BoneController::Awake() {
     material_ = NewBoneMaterial();
     bodyShape_->SetMaterial(material_);
 
-    // A faint highlight on the upper side of the body, turned with it.
-    loom::SceneObject* shine = loom::SceneObject::Create("Shine", body_);
+    // A faint highlight on the upper left of the body.
+    loom::SceneObject* shine = loom::SceneObject::Create("Shine", &owner);
     shine->GetTransform().SetLocalPosition({-0.28f, 0.3f, 0});
     shine_ = shine->AddComponent<loom::ShapeRenderer>();
     shine_->SetKind(loom::ShapeKind::SoftDot);

@@ -21,22 +21,29 @@ void EmptyFrameUIController::Awake() {
     material_ = loom::Material::Create("Frame");
     material_->SetColor(kBorderColor, lightColor);
     material_->SetColor(kFillColor, lightColor);
-    material_->SetFloat("_BorderWidth", 0.035f);
     material_->SetFloat(kFillFade, 0.2f);
 
+    // The fill and the border are two shapes that take their colours from the material's values.
     frame_ = owner.AddComponent<loom::ShapeRenderer>();
     frame_->SetKind(loom::ShapeKind::RoundedRectangle);
     frame_->SetSize({kCellSize * 0.92f, kCellSize * 0.92f});
     frame_->SetCornerRadius(kCellSize * 0.16f);
-    frame_->SetMaterial(material_);
     frame_->SetSortingLayer(1);
+    loom::SceneObject* border = loom::SceneObject::Create("Border", &owner);
+    border_ = border->AddComponent<loom::ShapeRenderer>();
+    border_->SetKind(loom::ShapeKind::RoundedRectangle);
+    border_->SetSize({kCellSize * 0.92f, kCellSize * 0.92f});
+    border_->SetCornerRadius(kCellSize * 0.16f);
+    border_->SetBorder(kCellSize * 0.045f);
+    border_->SetSortingLayer(2);
+    ApplyFrameMaterial();
 
     loom::SceneObject* coin = loom::SceneObject::Create("Coin", &owner);
     coin_ = coin->AddComponent<loom::ShapeRenderer>();
     coin_->SetKind(loom::ShapeKind::Ellipse);
     coin_->SetSize({kCellSize * 0.42f, kCellSize * 0.42f});
     coin_->SetColor(ViewColors::CoinColor());
-    coin_->SetSortingLayer(2);
+    coin_->SetSortingLayer(3);
     coin->SetActive(false);
 
     auto makeText = [&owner](const char* name, float size, int layer) {
@@ -48,19 +55,28 @@ void EmptyFrameUIController::Awake() {
         object->SetActive(false);
         return text;
     };
-    hintText_ = makeText("HintChar", kLetterSize, 3);
-    regularText_ = makeText("RegularChar", kLetterSize, 4);
-    numberText_ = makeText("WordNumber", kCellSize * 0.22f, 5);
+    hintText_ = makeText("HintChar", kLetterSize, 4);
+    regularText_ = makeText("RegularChar", kLetterSize, 5);
+    numberText_ = makeText("WordNumber", kCellSize * 0.19f, 6);
     numberText_->SetBold(false);
     numberText_->SetAlignment(loom::TextAnchor::UpperLeft);
-    numberText_->Owner().GetTransform().SetLocalPosition({-kCellSize * 0.36f, kCellSize * 0.36f, 0});
-    hintText_->Owner().GetTransform().SetLocalPosition({0, -0.01f, 0});
-    regularText_->Owner().GetTransform().SetLocalPosition({0, -0.01f, 0});
+    numberText_->Owner().GetTransform().SetLocalPosition({-kCellSize * 0.38f, kCellSize * 0.39f, 0});
+    hintText_->Owner().GetTransform().SetLocalPosition({0.02f, -0.03f, 0});
+    regularText_->Owner().GetTransform().SetLocalPosition({0.02f, -0.03f, 0});
 }
 
 void EmptyFrameUIController::SetVisible(bool visible) {
     visible_ = visible;
     if (frame_) frame_->SetEnabled(visible);
+    if (border_) border_->SetEnabled(visible);
+}
+
+void EmptyFrameUIController::ApplyFrameMaterial() {
+    if (!frame_ || !border_) return;
+    loom::Color fill = material_->GetColor(kFillColor, lightColor);
+    fill.a *= material_->GetFloat(kFillFade, 0.2f);
+    frame_->SetColor(fill);
+    border_->SetColor(material_->GetColor(kBorderColor, lightColor));
 }
 
 loom::Color EmptyFrameUIController::LetterColor() const {
@@ -175,6 +191,7 @@ void EmptyFrameUIController::ChangeCharColorToScheme(TvConstants::ColorSchemeSet
     }
     material_->SetColor(kBorderColor, c);
     material_->SetColor(kFillColor, c);
+    ApplyFrameMaterial();
     auto recolour = [&c](loom::TextMesh* text) {
         if (!text) return;
         loom::Color k = c;
@@ -193,10 +210,12 @@ void EmptyFrameUIController::SetCheckedForHint(bool checked) {
                                               ? ViewColors::DarkColor()
                                               : ViewColors::LightColor());
         material_->SetFloat(kFillFade, 0.7f);
+        ApplyFrameMaterial();
         if (parent) Owner().SetSiblingIndex(parent->ChildCount() - 1);
     } else {
         ChangeCharColorToScheme(ViewColors::CurrentScheme());
         material_->SetFloat(kFillFade, 0.2f);
+        ApplyFrameMaterial();
         if (parent) Owner().SetSiblingIndex(0);
     }
 }

@@ -22,7 +22,7 @@ class EmptyFrameUIController : public loom::Component {
 public:
     // Drawn size of a cell at scale 1, world units.
     static constexpr float kCellSize = 0.85f;
-    static constexpr float kLetterSize = 0.62f;
+    static constexpr float kLetterSize = 0.54f;
 
     loom::Color lightColor;  // frame colour in the light scheme
     loom::Color darkColor;   // frame colour in the dark scheme
@@ -65,6 +65,7 @@ protected:
 
 private:
     void ShowHintText();
+    void ApplyFrameMaterial();
 
     std::string regular_;
     bool checkedForHint_ = false;
@@ -73,6 +74,7 @@ private:
     int wordNumber1_ = -1, wordNumber2_ = -1;
     loom::MaterialPtr material_;
     loom::ShapeRenderer* frame_ = nullptr;
+    loom::ShapeRenderer* border_ = nullptr;
     loom::ShapeRenderer* coin_ = nullptr;
     loom::TextMesh* regularText_ = nullptr;
     loom::TextMesh* hintText_ = nullptr;
