@@ -161,7 +161,10 @@ void EmptyFrameUIController::SetWordNumber(int wordNumber) {
 std::string EmptyFrameUIController::WordNumberText() const {
     if (wordNumber1_ < 0) return {};
     std::string text = std::to_string(wordNumber1_);
-    if (wordNumber2_ >= 0) text += "/" + std::to_string(wordNumber2_);
+    if (wordNumber2_ >= 0) {
+        text.push_back('/');
+        text.append(std::to_string(wordNumber2_));
+    }
     return text;
 }
 

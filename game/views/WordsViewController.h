@@ -92,6 +92,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 
 private:
     EmptyFrameUIController* FrameOf(int wordIndex, int charIndex) const;
