@@ -174,3 +174,26 @@ TEST_F(PlayViews, DailyHintsOpenFirstLettersFromTheTopLine) {
 }
 
 }  // namespace
+
+#include "game/views/UIPensilHint.h"
+
+namespace {
+
+TEST(PencilHint, CyclesOncePerHintAndIgnoresHintsWhileBusy) {
+    loom::TestDriver driver;
+    auto* pencil = loom::SceneObject::Create("Pencil")->AddComponent<UIPensilHint>();
+    pencil->ApplyPensilHint({1, 2, 0}, nullptr);
+    EXPECT_EQ(pencil->State(), UIPensilHint::HintState::Appearing);
+    pencil->AppearEnded();
+    EXPECT_EQ(pencil->State(), UIPensilHint::HintState::Drawing);
+    pencil->ApplyPensilHint({5, 5, 0}, nullptr);  // busy drawing: the pencil stays
+    EXPECT_EQ(pencil->GetTransform().Position(), (loom::Vec3{1, 2, 0}));
+    pencil->DrawEnded();
+    EXPECT_EQ(pencil->State(), UIPensilHint::HintState::Hiding);
+    pencil->HideEnded();
+    EXPECT_EQ(pencil->State(), UIPensilHint::HintState::Wait);
+    EXPECT_THROW(pencil->SetStateForTesting(6), std::out_of_range);
+    driver.GetEngine().Shutdown();
+}
+
+}  // namespace
