@@ -197,3 +197,26 @@ TEST(PencilHint, CyclesOncePerHintAndIgnoresHintsWhileBusy) {
 }
 
 }  // namespace
+
+#include "game/views/UISuperHint.h"
+
+namespace {
+
+TEST(SuperHintMarker, FliesToItsCellBurstsAndGoes) {
+    loom::TestDriver driver;
+    Toolbox::ResetForTesting();
+    auto* marker = loom::SceneObject::Create("Marker")->AddComponent<UISuperHint>();
+    loom::Handle<UISuperHint> handle(marker);
+    marker->FlyHint({{0, 0, 0}, {1, 2, 0}, {3, 1, 0}}, 0.5f, 0.1f);
+    driver.RunSeconds(0.7);
+    ASSERT_TRUE(handle);
+    EXPECT_NEAR(marker->GetTransform().Position().x, 3, 1e-3f);
+    EXPECT_TRUE(marker->Parts()->Owner().ActiveSelf());
+    EXPECT_FALSE(marker->PartsTrail()->IsPlaying());
+    driver.RunSeconds(1.0);
+    EXPECT_FALSE(handle);
+    driver.GetEngine().Shutdown();
+    Toolbox::ResetForTesting();
+}
+
+}  // namespace
