@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/os/Log.h"
+#include "game/content/WordText.h"
 #include "game/state/StatePersister.h"
 
 namespace {
@@ -66,66 +67,10 @@ std::vector<std::string> SplitWords(std::string_view text) {
     return words;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 std::string CharText(char32_t c) {
     std::string text;
-    AppendUtf8(text, c);
+    WordText::AppendUtf8(text, c);
     return text;
-}
-
-// Decodes the code point at `pos` and advances past it; a malformed byte reads as U+FFFD.
-char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    int length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        c = lead & 0x07;
-    } else {
-        ++pos;
-        return U'\uFFFD';
-    }
-    if (pos + static_cast<std::size_t>(length) > text.size()) {
-        pos = text.size();
-        return U'\uFFFD';
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(pos + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            pos += static_cast<std::size_t>(i);
-            return U'\uFFFD';
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    pos += static_cast<std::size_t>(length);
-    return c;
 }
 
 // Parses a stored history: an array of arrays of strings. Anything else reads as no history.
@@ -226,10 +171,8 @@ bool StatePersister::LoadDailyLevelData(Languages language, std::vector<std::str
     words = SplitWords(GetText(Key(language, kDailyWordsKey)));
     bonesOnGamefield.clear();
     const std::string letters = GetText(Key(language, kDailyBonesKey));
-    for (std::size_t pos = 0; pos < letters.size();) {
-        const char32_t c = NextCodePoint(letters, pos);
+    for (char32_t c : WordText::Decode(letters))
         if (c != U' ') bonesOnGamefield.push_back(c);
-    }
     return true;
 }
 
@@ -378,8 +321,7 @@ std::vector<std::vector<char32_t>> StatePersister::GetUsedCharsByLevel() const {
             if (!letter.is_string()) continue;
             const std::string& text = letter.get_ref<const std::string&>();
             if (text.empty()) continue;
-            std::size_t pos = 0;
-            chars.push_back(NextCodePoint(text, pos));
+            chars.push_back(WordText::Decode(text).front());
         }
     }
     return levels;
