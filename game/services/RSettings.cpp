@@ -53,25 +53,20 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-std::optional<int> TryParseInt(std::string_view text) {
+// The whole trimmed text as a number (a leading '+' allowed), or nothing.
+template <class T>
+std::optional<T> TryParseNumber(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
-    int value = 0;
+    T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
-std::optional<float> TryParseFloat(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+std::optional<int> TryParseInt(std::string_view text) { return TryParseNumber<int>(text); }
+std::optional<float> TryParseFloat(std::string_view text) { return TryParseNumber<float>(text); }
 
 [[noreturn]] void ThrowFormat(std::string_view text) {
     throw Modules::General::FormatException("The input string '" + std::string(text) +
