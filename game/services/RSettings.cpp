@@ -190,22 +190,15 @@ void RSettings::InitDefaults() {
 bool RSettings::GetBool(std::string_view key) {
     Initialize();
     const Tables& t = T();
-    int fallback = 0;
-    if (auto i = t.iDefault.find(key); i != t.iDefault.end()) {
-        fallback = i->second;
-    } else if (auto f = t.fDefault.find(key); f != t.fDefault.end()) {
-        fallback = TruncateToInt(f->second);
-    } else if (auto s = t.sDefault.find(key); s != t.sDefault.end()) {
-        const std::string lowered = Lower(Trim(s->second));
-        if (lowered == "true" || lowered == "yes") {
-            fallback = 1;
-        } else if (lowered == "false") {
-            fallback = 0;
-        } else {
-            fallback = ParseIntOrThrow(s->second);
+    // A text default may also read as a word; every other default reads as GetInt does.
+    if (!t.iDefault.contains(key) && !t.fDefault.contains(key)) {
+        if (auto s = t.sDefault.find(key); s != t.sDefault.end()) {
+            const std::string lowered = Lower(Trim(s->second));
+            if (lowered == "true" || lowered == "yes") return RemoteInt(key, 1) != 0;
+            if (lowered == "false") return RemoteInt(key, 0) != 0;
         }
     }
-    return RemoteInt(key, fallback) != 0;
+    return GetInt(key) != 0;
 }
 
 int RSettings::GetInt(std::string_view key) {
