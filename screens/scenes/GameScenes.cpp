@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kSwitcherSortingOrder = 1000;
 
-Image* FullScreen(SceneObject* parent, const std::string& name, Color color) {
-    Image* image = Widgets::CreateShape(parent, name, {1080, 1920}, color, ShapeKind::Rectangle, 0);
-    image->Rect()->Stretch();
-    return image;
-}
-
 void CreateManagers() {
     SceneObject* managers = SceneObject::Create("Managers");
     DontDestroyOnLoad(managers);
@@ -76,6 +70,14 @@ void CreateSwitcher(bool coverShown) {
     switcher->SetMessageText(message);
 }
 
+}  // namespace
+
+Image* FullScreen(SceneObject* parent, const std::string& name, Color color) {
+    Image* image = Widgets::CreateShape(parent, name, {1080, 1920}, color, ShapeKind::Rectangle, 0);
+    image->Rect()->Stretch();
+    return image;
+}
+
 SceneObject* PlainScene(const std::string& title, const std::string& caption, const std::string& target) {
     const Palette& p = Theme::Current();
     Canvas* canvas = Widgets::CreateCanvas("Canvas");
@@ -93,8 +95,6 @@ SceneObject* PlainScene(const std::string& title, const std::string& caption, co
     return root;
 }
 
-}  // namespace
-
 void EnsurePersistentObjects() {
     Toolbox* toolbox = Toolbox::Instance();
     if (toolbox && !toolbox->statePersister) CreateManagers();
@@ -108,16 +108,6 @@ void BuildBoot(Scene&) {
     SceneObject* boot = SceneObject::Create("Boot");
     auto* loader = boot->AddComponent<NextSceneLoader>();
     loader->_sceneToLoad = kStartScene;
-}
-
-void BuildStartScene(Scene&) {
-    EnsurePersistentObjects();
-    PlainScene("Start", "PLAY", kMainScene)->GetComponent<PlainSceneController>()->showTime = 2.0f;
-}
-
-void BuildMainScene(Scene&) {
-    EnsurePersistentObjects();
-    PlainScene("Play", "BACK", kStartScene);
 }
 
 void Register() {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <string>
+
+#include "engine/math/Math.h"
 #include "engine/runtime/Component.h"
 
 namespace loom {
+class Image;
 class Scene;
-}
+class SceneObject;
+}  // namespace loom
 
 // The game's scenes as registered with loom::SceneManager: "Boot" (the persistent managers, the
 // scene switcher's loading screen and the boot starter), "StartScene" and "MainScene".
@@ -24,6 +29,12 @@ void BuildMainScene(loom::Scene& scene);
 // The persistent managers and the scene switcher, made when a scene other than the boot scene is
 // started directly (development and tests); nothing when they exist already.
 void EnsurePersistentObjects();
+
+// A full-screen rectangle of `color` stretched over `parent`.
+loom::Image* FullScreen(loom::SceneObject* parent, const std::string& name, loom::Color color);
+// A canvas with a title and one button that switches to `target` (a PlainSceneController on the
+// canvas object, which is returned).
+loom::SceneObject* PlainScene(const std::string& title, const std::string& caption, const std::string& target);
 
 }  // namespace GameScenes
 
