@@ -5,6 +5,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/tween/TweenTargets.h"
+#include "game/services/TextCase.h"
 #include "game/views/SuperHintPopupController.h"
 #include "game/views/ViewColors.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr const char* kBorderColor = "_BorderColor";
 constexpr const char* kFillColor = "_FillColor";
 constexpr const char* kFillFade = "_FillFade";
+
 }  // namespace
 
 void EmptyFrameUIController::Awake() {
@@ -85,7 +87,7 @@ loom::Color EmptyFrameUIController::LetterColor() const {
 
 void EmptyFrameUIController::ShowHintText() {
     if (!hintText_) return;
-    hintText_->SetText(hintChar);
+    hintText_->SetText(TextCase::ToUpper(hintChar, language));
     loom::Color c = ViewColors::GlasnColor();
     c.a = 0;
     hintText_->SetColor(c);

@@ -27,6 +27,8 @@ public:
     loom::Color lightColor;  // frame colour in the light scheme
     loom::Color darkColor;   // frame colour in the dark scheme
     std::string hintChar;    // the cell's letter (UTF-8); empty for a grid cell without a letter
+    // The content language, whose rules upper-case the hint letter (Turkish i becomes İ).
+    TvConstants::Languages language = TvConstants::Languages::en;
     bool hintEnabled = false;
     bool opened = false;
     int selfIndex = -1;

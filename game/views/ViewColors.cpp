@@ -2,14 +2,18 @@
 
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "screens/colors/ColorManager.h"
 
 namespace ViewColors {
 
+loom::Color LightColor() { return ColorManager::Palette().lightColor; }
+loom::Color DarkColor() { return ColorManager::Palette().darkColor; }
+loom::Color Foreground() { return IsLightScheme() ? DarkColor() : LightColor(); }
+loom::Color Background() { return IsLightScheme() ? LightColor() : DarkColor(); }
+
 Scheme CurrentScheme() {
-    Scheme setting = Scheme::Auto;
     if (Toolbox* toolbox = Toolbox::Instance())
-        if (StatePersister* sp = toolbox->statePersister.Get()) setting = sp->ColorChemeSetting();
-    if (setting == Scheme::Light || setting == Scheme::Dark) return setting;
+        if (const StatePersister* sp = toolbox->statePersister.Get()) return sp->GetCurrentColorScheme();
     return loom::Theme::IsDark() ? Scheme::Dark : Scheme::Light;
 }
 

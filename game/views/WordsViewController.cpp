@@ -35,6 +35,11 @@ std::vector<std::string> SplitLetters(const std::string& word) {
     return letters;
 }
 
+TvConstants::Languages Language() {
+    const StatePersister* sp = State();
+    return sp ? sp->currentLanguage : TvConstants::Languages::en;
+}
+
 }  // namespace
 
 void WordsViewController::Awake() {
@@ -123,6 +128,7 @@ void WordsViewController::InitWithCrossword(const std::vector<std::string>& word
         object->GetTransform().SetLocalPosition({(column - 4.5f) * kPitch, (4.5f - row) * kPitch, 0});
         auto* cell = object->AddComponent<EmptyFrameUIController>();
         cell->selfIndex = i;
+        cell->language = Language();
         cell->superHintPopup = _superHintPopup;
         cell->SetVisible(false);
         crossFrames_.emplace_back(cell);
@@ -214,6 +220,7 @@ void WordsViewController::UpdateWordsDaily() {
             object->GetTransform().SetLocalPosition({static_cast<float>(k) * kPitch, 0, 0});
             auto* cell = object->AddComponent<EmptyFrameUIController>();
             cell->hintChar = letters_[w][k];
+            cell->language = Language();
             cell->superHintPopup = _superHintPopup;
             if (coinIt != dailyCoins_.end() &&
                 std::find(coinIt->second.begin(), coinIt->second.end(), static_cast<int>(k)) != coinIt->second.end())
@@ -238,18 +245,7 @@ void WordsViewController::UpdateWordsDaily() {
     }
     wordsOrder_ = WordsLayout::DisplayOrder(lines_);
 
-    // Lines stacked around the view's origin, each centred.
-    const float lineCount = static_cast<float>(lines_.size());
-    for (std::size_t j = 0; j < lines_.size(); ++j) {
-        float width = -kWordGap;
-        for (int w : lines_[j]) width += static_cast<float>(lengths[static_cast<std::size_t>(w)]) * kPitch + kWordGap;
-        float x = -width / 2 + kPitch / 2;
-        const float y = ((lineCount - 1) / 2 - static_cast<float>(j)) * kLinePitch;
-        for (int w : lines_[j]) {
-            wordRows_[static_cast<std::size_t>(w)]->GetTransform().SetLocalPosition({x, y, 0});
-            x += static_cast<float>(lengths[static_cast<std::size_t>(w)]) * kPitch + kWordGap;
-        }
-    }
+    PlaceDailyLines();
     scale_ = packing.scale;
     movingContainer_->GetTransform().SetLocalScale({scale_, scale_, 1});
     movingContainer_->GetTransform().SetLocalPosition({0, 0, 0});
@@ -258,6 +254,60 @@ void WordsViewController::UpdateWordsDaily() {
     for (std::size_t k = 0; k < wordsOrder_.size(); ++k)
         if (EmptyFrameUIController* first = DailyFrame(wordsOrder_[k], 0)) first->SetWordNumber(static_cast<int>(k) + 1);
     UpdateCharsColors(ViewColors::CurrentScheme());
+}
+
+void WordsViewController::PlaceDailyLines() {
+    // Lines stacked around the view's origin, each centred.
+    const std::vector<int> lengths = Lengths();
+    const float lineCount = static_cast<float>(lines_.size());
+    for (std::size_t j = 0; j < lines_.size(); ++j) {
+        float width = -kWordGap;
+        for (int w : lines_[j]) width += static_cast<float>(lengths[static_cast<std::size_t>(w)]) * kPitch + kWordGap;
+        float x = -width / 2 + kPitch / 2;
+        const float y = ((lineCount - 1) / 2 - static_cast<float>(j)) * kLinePitch;
+        for (int w : lines_[j]) {
+            if (loom::SceneObject* row = wordRows_[static_cast<std::size_t>(w)].Get()) {
+                row->GetTransform().SetLocalPosition({x, y, 0});
+                // The cells of a row side by side.
+                const auto& cells = charFrames_[static_cast<std::size_t>(w)];
+                for (std::size_t k = 0; k < cells.size(); ++k)
+                    if (EmptyFrameUIController* cell = cells[k].Get())
+                        cell->GetTransform().SetLocalPosition({static_cast<float>(k) * kPitch, 0, 0});
+            }
+            x += static_cast<float>(lengths[static_cast<std::size_t>(w)]) * kPitch + kWordGap;
+        }
+    }
+}
+
+void WordsViewController::RebuildLayout() {
+    if (crossword_) {
+        for (std::size_t i = 0; i < crossFrames_.size(); ++i)
+            if (EmptyFrameUIController* cell = crossFrames_[i].Get()) {
+                const float column = static_cast<float>(cell->selfIndex % kGridSide);
+                const float row = static_cast<float>(cell->selfIndex / kGridSide);
+                cell->GetTransform().SetLocalPosition({(column - 4.5f) * kPitch, (4.5f - row) * kPitch, 0});
+            }
+        return;
+    }
+    if (wordRows_.size() == charFrames_.size()) PlaceDailyLines();
+}
+
+loom::Vec3 WordsViewController::CharToWorldPosition(int wordNumber, int charNumber) const {
+    return GetCharPositionRegular(wordNumber, charNumber);
+}
+
+std::vector<EmptyFrameUIController*> WordsViewController::GetTheShortestAndLongestWords(
+    const std::vector<std::vector<EmptyFrameUIController*>>& framesList,
+    std::vector<EmptyFrameUIController*>& longestWord) {
+    longestWord.clear();
+    if (framesList.empty()) return {};
+    std::size_t shortest = 0, longest = 0;
+    for (std::size_t i = 1; i < framesList.size(); ++i) {
+        if (framesList[i].size() < framesList[shortest].size()) shortest = i;
+        if (framesList[i].size() >= framesList[longest].size()) longest = i;
+    }
+    longestWord = framesList[longest];
+    return framesList[shortest];
 }
 
 // ---- Opening words --------------------------------------------------------------------------------

@@ -72,6 +72,14 @@ public:
 
     void UpdateCharsColors(TvConstants::ColorSchemeSetting scheme);
     float UpdateScale(float width, float height, float canvasScale);
+    // Lays the cells and the daily lines out again at once.
+    void RebuildLayout();
+    // World position of letter `charNumber` of daily word `wordNumber`.
+    loom::Vec3 CharToWorldPosition(int wordNumber, int charNumber) const;
+    // The first shortest of the cell lists; `longestWord` gets the last longest one.
+    static std::vector<EmptyFrameUIController*> GetTheShortestAndLongestWords(
+        const std::vector<std::vector<EmptyFrameUIController*>>& framesList,
+        std::vector<EmptyFrameUIController*>& longestWord);
 
     int GetWordIndexByString(const std::string& word) const;
     int ConvertWordViewWordIndexToMain(int k) const;
@@ -102,6 +110,7 @@ private:
     bool SaveHints() const;
     bool OpenSavedHints();
     void UpdateWordsDaily();
+    void PlaceDailyLines();
     void DestroyCrossword();
     void SchemeChanged();
     std::vector<int> Lengths() const;
