@@ -76,6 +76,7 @@ void MainGameManager::Start() {
     _selectionBCCache.clear();
     _gooLines.clear();
     _level.Clear();
+    BindButtons();
     StartRoutine(StartRoutineBody());
 }
 
@@ -413,6 +414,7 @@ void MainGameManager::PlaceBones(bool withRotation) {
 }
 
 void MainGameManager::ClearBones() {
+    if (_movingHand || _movingHandTween) StopAnimateWithHand();
     if (_placement) StopRoutine(_placement);
     _placement = {};
     for (const auto& bone : _bonesOnGamefield)
@@ -489,14 +491,14 @@ void MainGameManager::BoneSelectionStarted(BoneController* bc, bool emulated) {
     if (_tutorialHandMovingNow && !emulated) {
         loom::Log::Debug("MGM: Real touch while tutorial hand active");
         SetState(GameState::WaitingTurn);
-        _tutorialHandMovingNow = false;  // the tutorial stops its hand here
+        StopAnimateWithHand();
     }
     ProcessBoneSelection(bc);
 }
 
 void MainGameManager::BoneSelectionEnter(BoneController* bc, bool emulated) {
     if (!emulated && _tutorialHandMovingNow) {
-        _tutorialHandMovingNow = false;
+        StopAnimateWithHand();
         SetState(GameState::WaitingTurn);
     }
     ProcessBoneSelection(bc);
@@ -559,7 +561,7 @@ void MainGameManager::UpdateCurrentGooLine() {
     loom::Vec3 end;
     loom::Vec3 probe;
     if (_tutorialHandMovingNow) {
-        end = probe = _tutorialHandPosition;
+        end = probe = HandWorldPosition();
     } else {
         const loom::Vec2 pointer = loom::Input::PointerPosition();
         probe = {pointer.x, pointer.y, 0};
@@ -837,31 +839,3 @@ void MainGameManager::StartKitchenTutorial() {
         light->ShowAt({position.x, position.y}, false);
     }
 }
-
-// ---- Coins, extra-words box, tutorial -------------------------------------------------------------
-
-void MainGameManager::AnimateFlyingCoinsToUp(const std::vector<loom::Vec3>& startPositions, float timeToFly,
-                                             float delay, bool /*fromWorldCoords*/) {
-    // The coin sprites and their paths belong to the coin animations; here each coin arrives after
-    // its flight time and is credited then.
-    for (std::size_t i = 0; i < startPositions.size(); ++i) {
-        const float spread = timeToFly / 3.0f;
-        const float flight = timeToFly + loom::Random::Range(-spread, spread);
-        StartRoutine(CallAfter(delay + flight, [this] { AddCoinByExtraWordChar(); }));
-    }
-}
-
-void MainGameManager::AddCoinByExtraWordChar() {
-    if (!_sp) return;
-    _sp->SetAllCoins(_sp->AllCoins() + 1);
-    if (_buttonsManager) _buttonsManager->UpdateCoins();
-    Feedback().PlayCoinDropSound();
-}
-
-void MainGameManager::AnimateExtraWord() {}
-
-void MainGameManager::AnimateExtraButton() {}
-
-void MainGameManager::CheckIfNeedToAnimateFullExtraButton() {}
-
-void MainGameManager::CheckTutorialState(bool /*afterLevelStart*/) {}

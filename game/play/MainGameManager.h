@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "game/content/TvConstants.h"
 #include "game/play/DailyLevelGenerator.h"
 #include "game/play/PlayLevelModel.h"
@@ -17,6 +20,10 @@
 class BoneController;
 class CharsStackViewController;
 class CrosswordsDBManager;
+class EmptyFrameUIController;
+class SuperHintPopupController;
+class TutorialHand;
+class UIPensilHint;
 class GooLineController;
 class KitchenManager;
 class LevelsDBManager;
@@ -59,6 +66,17 @@ public:
     loom::Handle<ShowMessagePopupController> _showMessagePopup;
     loom::Handle<loom::SceneObject> _tutorialMessagePopup;
     loom::Handle<loom::SceneObject> _backButton;
+    loom::Handle<loom::SceneObject> _upperCoin;             // the counter's coin icon: where coins fly
+    loom::Handle<loom::SceneObject> _mainCanvasTr;          // holds flying coins and super-hint flights
+    loom::Handle<loom::SceneObject> _hintButton;            // start points of the hint flights
+    loom::Handle<loom::SceneObject> _superHintButton;
+    loom::Handle<loom::SceneObject> _extraButtonInfoImage;  // the badge of a full extra-words box
+    loom::Handle<SuperHintPopupController> _superHintPopup;
+    loom::Handle<UIPensilHint> _uiPensilHint;
+    // Object templates (loom::Templates names); an unregistered name gives the built-in look.
+    std::string _flyingCoin = "FlyingCoin";
+    std::string _uiSuperHint = "UISuperHint";
+    std::string _tutorialHand = "TutorialHand";
 
     // Raised when a level is ready.
     Modules::General::Event<void()> onLevelStarted;
@@ -74,6 +92,7 @@ public:
     bool _dontUseUsedWordsAndChars = true;
     float _bonesRotationTime = 1;
     float _startDelay = 0.3f;  // wait of the start routine before the first level
+    loom::Ease _tutorialHandEasing = loom::Ease::Linear;
 
     // ---- Level start ----------------------------------------------------------------------------
     // Starts the level the player state designates (daily while playingDailyLevel is set).
@@ -117,19 +136,71 @@ public:
     loom::Routine AnimateWinLevel();
     void DailyPuzzleSolved();
 
-    // ---- Coins, extra-words box, tutorial (call points; the full animations are theirs) ---------
-    // Coins fly from the points to the counter; each arriving coin adds one coin.
+    // ---- Hints, super hints, shuffle ------------------------------------------------------------
+    // The hint price in coins (HintPrice times the offer factor, truncated) and the super-hint price
+    // per cell (HintSuperPrice times its factor).
+    static int HintPriceInCoins();
+    static int SuperHintPricePerCell();
+    // Opens one letter, paid with a free hint or else with coins; `callback` gets true once the
+    // letter is shown, false at once when nothing was opened (no letter left, too few coins).
+    void OpenHint(std::function<void(bool)> callback);
+    // Opens the cells picked in the super-hint picker, paid with special hints first, then coins
+    // (never more coins than the balance), and closes the picker.
+    void OpenSuperHints();
+    // The bones trade places (a permutation that moves at least one of them).
+    void ShuffleBones();
+    // Permutes the positions in place, pass after pass until some pass exchanged two different
+    // positions; fewer than two distinct positions are left as they are.
+    static void ShuffleBones(std::vector<loom::Vec3>& positions);
+    bool Shuffling() const { return _shuffling; }
+    // One super-hint marker flies from the super-hint button to the cell.
+    void AnimateHintFly(loom::Vec3 charPos, float delay);
+    void PencilHintApply(loom::Vec3 charPos, EmptyFrameUIController* emptyFrame);
+
+    // ---- Coins and the extra-words box ----------------------------------------------------------
+    // Coins fly from the points to the counter; each arriving coin adds one coin. A coin still
+    // flying when the screen goes adds nothing.
     void AnimateFlyingCoinsToUp(const std::vector<loom::Vec3>& startPositions, float timeToFly, float delay,
                                 bool fromWorldCoords);
-    void AddCoinByExtraWordChar();
-    // A coin flies from the circle's centre into the extra-words box.
+    void AnimateFlyingCoinsToUp(loom::Vec3 startPosition, float timeToFly, float delay, bool fromWorldCoords);
+    // The credit of one arriving coin (the coin object goes).
+    void AddCoinByExtraWordChar(loom::SceneObject* coin = nullptr);
+    // A coin flies from the point (or, for AnimateExtraWord, the circle's centre) into the extra-words box.
+    void AnimateFlyingCoinsToExtrabox(loom::Vec3 startWorldPos);
     void AnimateExtraWord();
     // The extra-words button pulses once.
     void AnimateExtraButton();
+    // The badge and the endless pulse of a full box (stopped first, restarted when still full).
     void CheckIfNeedToAnimateFullExtraButton();
-    // The tutorial check after a level start or a word check.
-    void CheckTutorialState(bool afterLevelStart);
+    void AddCoinToExtrabox(loom::SceneObject* coin);
+    bool FullExtraButtonPulsing() const { return _fullExtraButtonAnimation && _fullExtraButtonAnimation->IsActive(); }
+    std::size_t CoinsInFlight() const;
+
+    // ---- Debug operations (bound to controls of a debug scene) ----------------------------------
+    void AddCoins();
+    void AddHints();
+    void AddSpecialHints();
+    void AddExtraWords();
+    void AddGamesToChest();
+    void LowTimeScale();
+    void NormalTimeScale();
+    void SolveLevel();
+    void OpenComponentsAndJumpToLevel();
+
+    // ---- Tutorial -------------------------------------------------------------------------------
+    // The check at a level start (may close the tutorial at level 3 and later) ...
+    void CheckTutorialState() { CheckTutorialState(true); }
+    // ... and after a checked selection or a shuffle (canStartStep3 false).
+    void CheckTutorialState(bool canStartStep3);
+    // The hand spells `word` over the bones, again and again, until stopped.
+    void StartAnimateWithHand(const std::string& word);
+    void StopAnimateWithHand();
+    void TutorialHandFinishedActions();
+    bool IsTutorialHandMoving() const { return _tutorialHandMovingNow; }
     bool TutorialHandMovingNow() const { return _tutorialHandMovingNow; }
+    TutorialHand* Hand() const;
+    // The hand's path: the local positions of the bones that spell the word, each bone taken once.
+    std::vector<loom::Vec3> HandPath(const std::string& word) const;
 
     // Handlers of the ad facade's full-screen events (music off while an ad shows).
     void OnAdVideoStarted();
@@ -165,6 +236,11 @@ private:
     void StartKitchenTutorial();
     void ShowMessage(std::string_view term);
     bool TutorialMessageActive() const;
+    void ShowTutorialMessage(std::string_view term, std::function<void()> shown);
+    void HideTutorialMessage();
+    void SetTutorialButtonInteractable(bool interactable);
+    void BindButtons();
+    loom::Vec3 HandWorldPosition() const;
     std::string SelectedWord() const;
     void ResolveServices();
 
@@ -184,7 +260,10 @@ private:
     int _wrongWordLengthTryes = 0;
     bool _shuffling = false;
     bool _tutorialHandMovingNow = false;
-    loom::Vec3 _tutorialHandPosition;
+    loom::Handle<loom::SceneObject> _movingHand;
+    loom::TweenPtr _movingHandTween;
+    loom::TweenPtr _fullExtraButtonAnimation;
+    std::vector<loom::Handle<loom::SceneObject>> _flyingCoins;
     loom::RoutineRef _placement;
 
     loom::Handle<StatePersister> _sp;

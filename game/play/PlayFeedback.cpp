@@ -4,6 +4,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/Localization.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SpecialOfferManager.h"
 #include "game/services/TimeManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
@@ -39,6 +40,9 @@ void PlayFeedback::PlayEndLevelSound() {
 void PlayFeedback::PlayCoinDropSound() {
     if (SoundManager* s = Sound()) s->PlayCoinDropSound();
 }
+void PlayFeedback::PlayHintSound() {
+    if (SoundManager* s = Sound()) s->PlayHintSound();
+}
 void PlayFeedback::StopMusic() {
     if (SoundManager* s = Sound()) s->StopMusic();
 }
@@ -58,6 +62,27 @@ void PlayFeedback::LogDailyLevelStart(int day) {
 }
 void PlayFeedback::LogDailyLevelFinish(int day) {
     if (auto* r = Reports()) r->LogDailyLevelFinish(day);
+}
+
+void PlayFeedback::LogHintUsed(std::string_view type, int level) {
+    if (auto* r = Reports()) r->LogHintUsed(type, level);
+}
+void PlayFeedback::LogTutorialStepStarted(int step) {
+    if (auto* r = Reports()) r->LogTutorialStepStarted(step);
+}
+void PlayFeedback::LogTutorialFinished() {
+    if (auto* r = Reports()) r->LogTutorialFinished();
+}
+
+float PlayFeedback::HintsPriceFactor() {
+    Toolbox* toolbox = Toolbox::Instance();
+    const SpecialOfferManager* offers = toolbox ? toolbox->specialOfferManager.Get() : nullptr;
+    return offers ? offers->GetBonusHintsPriceFactor() : 1.0f;
+}
+float PlayFeedback::SpecialHintsPriceFactor() {
+    Toolbox* toolbox = Toolbox::Instance();
+    const SpecialOfferManager* offers = toolbox ? toolbox->specialOfferManager.Get() : nullptr;
+    return offers ? offers->GetBonusSpecialHintsPriceFactor() : 1.0f;
 }
 
 void PlayFeedback::ResetTimeStampForKey(std::string_view key) {

@@ -131,9 +131,11 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    // The state object and the content, loaded.
+    // The state object and the content, loaded. The play tutorial counts as done unless a test
+    // clears tutorialFinished_ first.
     void LoadContent() {
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        if (tutorialFinished_) sp_->SetTutorialFinished(true);
         words_ = loom::SceneObject::Create("WordsDB")->AddComponent<WordsDBManager>();
         crosswords_ = loom::SceneObject::Create("CrosswordsDB")->AddComponent<CrosswordsDBManager>();
         levels_ = loom::SceneObject::Create("LevelsDB")->AddComponent<LevelsDBManager>();
@@ -240,6 +242,7 @@ protected:
     RecordingFeedback feedback_;
     loom::TestDriver driver_;
 
+    bool tutorialFinished_ = true;
     StatePersister* sp_ = nullptr;
     WordsDBManager* words_ = nullptr;
     CrosswordsDBManager* crosswords_ = nullptr;
