@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -45,6 +46,9 @@ class RecordingFeedback : public PlayFeedback {
 public:
     std::map<std::string, int> calls;
     std::vector<std::string> timestamps;
+    float hintsPriceFactor = 1;
+    float specialHintsPriceFactor = 1;
+    std::function<void()> onCoinDrop;
 
     int Count(const std::string& name) const {
         auto it = calls.find(name);
@@ -55,7 +59,16 @@ public:
     void PlayWordSolvedSound() override { ++calls["solved"]; }
     void PlayWrongWordSound() override { ++calls["wrong"]; }
     void PlayEndLevelSound() override { ++calls["endLevel"]; }
-    void PlayCoinDropSound() override { ++calls["coinDrop"]; }
+    void PlayCoinDropSound() override {
+        ++calls["coinDrop"];
+        if (onCoinDrop) onCoinDrop();
+    }
+    void PlayHintSound() override { ++calls["hintSound"]; }
+    void LogHintUsed(std::string_view type, int) override { ++calls["used:" + std::string(type)]; }
+    void LogTutorialStepStarted(int step) override { ++calls["step" + std::to_string(step)]; }
+    void LogTutorialFinished() override { ++calls["tutorialFinished"]; }
+    float HintsPriceFactor() override { return hintsPriceFactor; }
+    float SpecialHintsPriceFactor() override { return specialHintsPriceFactor; }
     void LightImpact() override { ++calls["haptic"]; }
     void LogLevelStart(int) override { ++calls["levelStart"]; }
     void LogLevelFinish(int) override { ++calls["levelFinish"]; }
