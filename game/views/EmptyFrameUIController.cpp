@@ -1,7 +1,9 @@
 #include "game/views/EmptyFrameUIController.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
+#include "engine/render/Physics2D.h"
 #include "engine/render/Renderers.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/tween/TweenTargets.h"
@@ -65,6 +67,21 @@ void EmptyFrameUIController::Awake() {
     numberText_->Owner().GetTransform().SetLocalPosition({-kCellSize * 0.38f, kCellSize * 0.39f, 0});
     hintText_->Owner().GetTransform().SetLocalPosition({0.02f, -0.03f, 0});
     regularText_->Owner().GetTransform().SetLocalPosition({0.02f, -0.03f, 0});
+
+    // The cell button: a hit area over the whole cell, enabled only while the picker is open.
+    button_ = owner.AddComponent<loom::BoxCollider2D>();
+    button_->SetSize({kCellSize, kCellSize});
+    button_->SetEnabled(false);
+}
+
+int EmptyFrameUIController::FrameSortingLayer() const { return frame_ ? frame_->SortingLayer() : 0; }
+
+void EmptyFrameUIController::SetLifted(bool lifted) {
+    if (lifted == lifted_) return;
+    lifted_ = lifted;
+    const int delta = lifted ? kLiftLayers : -kLiftLayers;
+    for (loom::Renderer2D* r : std::initializer_list<loom::Renderer2D*>{frame_, border_, coin_, hintText_, regularText_, numberText_})
+        if (r) r->SetSortingLayer(r->SortingLayer() + delta);
 }
 
 void EmptyFrameUIController::SetVisible(bool visible) {
@@ -227,6 +244,7 @@ void EmptyFrameUIController::SetCheckedForHint(bool checked) {
 
 void EmptyFrameUIController::UpdateForChecking(bool ready) {
     pressable_ = ready;
+    if (button_) button_->SetEnabled(ready);
     SetCheckedForHint(false);
 }
 

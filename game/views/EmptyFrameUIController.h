@@ -6,10 +6,12 @@
 #include "engine/render/Material.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/content/TvConstants.h"
 
 class SuperHintPopupController;
 namespace loom {
+class BoxCollider2D;
 class ShapeRenderer;
 class TextMesh;
 class SceneObject;
@@ -17,9 +19,13 @@ class SceneObject;
 
 // One letter cell of the grid: a rounded frame drawn with its own material ("_BorderColor",
 // "_FillColor", "_FillFade"), the letter of a solved word, the hint letter, a bonus coin and the
-// numbers of the words that start in it.
-class EmptyFrameUIController : public loom::Component {
+// numbers of the words that start in it. While the super-hint picker is open the cell is pressable
+// (a press anywhere on it calls CheckForHint) and drawn lifted above the picker's dimmed screen.
+class EmptyFrameUIController : public loom::Component, public loom::IPointerClickHandler {
 public:
+    // Sorting layers a lifted cell's drawing moves up by (above the picker's dimmer).
+    static constexpr int kLiftLayers = 40;
+
     // Drawn size of a cell at scale 1, world units.
     static constexpr float kCellSize = 0.85f;
     static constexpr float kLetterSize = 0.54f;
@@ -52,6 +58,12 @@ public:
     void UpdateForChecking(bool ready);
     bool Pressable() const { return pressable_; }
     void CheckForHint();
+    void OnPointerClick(loom::PointerEventData&) override { CheckForHint(); }
+    // Draws the cell above (true) or back among (false) the rest of the grid.
+    void SetLifted(bool lifted);
+    bool Lifted() const { return lifted_; }
+    // Sorting layer of the cell's frame (the letters draw a few layers above it).
+    int FrameSortingLayer() const;
 
     // Whether the cell draws at all (a grid cell without a letter does not).
     void SetVisible(bool visible);
@@ -73,8 +85,10 @@ private:
     bool checkedForHint_ = false;
     bool pressable_ = false;
     bool visible_ = true;
+    bool lifted_ = false;
     int wordNumber1_ = -1, wordNumber2_ = -1;
     loom::MaterialPtr material_;
+    loom::BoxCollider2D* button_ = nullptr;  // the cell button's hit area
     loom::ShapeRenderer* frame_ = nullptr;
     loom::ShapeRenderer* border_ = nullptr;
     loom::ShapeRenderer* coin_ = nullptr;

@@ -17,6 +17,8 @@
 #include "game/views/CharsStackViewController.h"
 #include "game/views/EmptyFrameUIController.h"
 #include "game/views/PlayViewsPreview.h"
+#include "game/views/SuperHintPopupController.h"
+#include "game/views/UIPensilHint.h"
 #include "game/views/ViewColors.h"
 #include "game/views/WordsViewController.h"
 
@@ -164,6 +166,51 @@ TEST_P(PlayViewsPicture, DailyLevelPacksItsWordsIntoLines) {
         EXPECT_GT(first.x, -4.5f);
         EXPECT_LT(last.x, 4.5f);
     }
+}
+
+TEST_P(PlayViewsPicture, SuperHintPickerLiftsItsCellsAboveTheDim) {
+    const std::vector<std::string> words{"HEARTS", "EARTH", "STREAM", "RATE"};
+    const std::vector<std::vector<int>> positions{
+        {22, 23, 24, 25, 26, 27}, {23, 33, 43, 53, 63}, {27, 37, 47, 57, 67, 77}, {25, 35, 45, 55}};
+    loom::SceneObject* pickerObject = loom::SceneObject::Create("Picker", preview_->root);
+    pickerObject->GetTransform().SetPosition({0, PlayViewsPreview::kStackY, 0});
+    pickerObject->SetActive(false);
+    auto* picker = pickerObject->AddComponent<SuperHintPopupController>();
+    picker->wordsViewController = preview_->words;
+    preview_->words->_superHintPopup = picker;
+    preview_->ShowCrossword(words, positions, {});
+    preview_->PlaceBones(U"STREAMH");
+    preview_->words->OpenWord(0);
+    auto* pencil = loom::SceneObject::Create("Pencil", preview_->root)->AddComponent<UIPensilHint>();
+    driver_.RunSeconds(1.2);
+    pickerObject->SetActive(true);
+    WordsViewController* view = preview_->words;
+    view->CrossFrame(43)->SetCheckedForHint(true);
+    view->CrossFrame(57)->SetCheckedForHint(true);
+    picker->SelectionChanged();
+    pencil->ApplyPensilHint(view->GetCharPositionCrossword(35), nullptr);
+    driver_.RunSeconds(0.6);  // the dim is in, the confirm button open, the pencil drawing
+    Render("superhint");
+
+    ASSERT_TRUE(picker->ConfirmShown());
+    ASSERT_EQ(pencil->State(), UIPensilHint::HintState::Drawing);
+    const float dim = SuperHintPopupController::kDimAlpha;
+    // Away from everything the page lies under the dim (the foreground colour over the page).
+    EXPECT_LT(Distance(At({-4.2f, -1.5f, 0}), Blend(Background(), Foreground(), dim)), 0.05f);
+    // A checked cell's border takes the page colour; an unchecked offered cell keeps its faint fill
+    // above the dim, while an opened cell lies under it.
+    const float scale = view->ContainerScale();
+    const float half = EmptyFrameUIController::kCellSize * 0.92f / 2 * scale;
+    const loom::Vec3 checked = view->GetCharPositionCrossword(43);
+    EXPECT_LT(NearestIn({checked.x - half + 0.02f, checked.y, 0}, 0.03f, Background()), 0.08f);
+    const loom::Vec3 open = view->GetCharPositionCrossword(22);
+    const loom::Color underDim = At({open.x + half * 0.6f, open.y - half * 0.7f, 0});
+    EXPECT_LT(Distance(underDim, Blend(Blend(Background(), Foreground(), 0.2f), Foreground(), dim)), 0.06f);
+    // The confirm button in the vowel colour.
+    const loom::Vec3 confirm = picker->ConfirmObject()->GetTransform().Position();
+    EXPECT_LT(Distance(At({confirm.x + 0.9f, confirm.y, 0}), ViewColors::GlasnColor()), 0.05f);
+    // The pencil's body over the cell it draws on.
+    EXPECT_GT(pencil->PencilAlpha(), 0.99f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, PlayViewsPicture, ::testing::Bool(),

@@ -150,6 +150,7 @@ TEST_F(PlayViews, SuperHintPickerRefusesACellItCannotPayFor) {
     EXPECT_FALSE(popup->ConfirmShown());
     popup->Hide();
     popup->Hide();
+    driver_.RunSeconds(0.5);  // the disappear animation
     EXPECT_FALSE(popupObject->ActiveSelf());
     EXPECT_FALSE(cell->Pressable());
 }
