@@ -13,6 +13,8 @@
 #include "game/services/SpecialOfferManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "screens/boot/SceneSwitcherController.h"
+#include "screens/colors/ColorManager.h"
 #include "screens/kitchen/KitchenManager.h"
 #include "screens/missions/MissionsManager.h"
 #include "screens/popups/ExtraPopupController.h"
@@ -44,11 +46,15 @@ loom::Routine MainSceneButtonManager::After(float seconds, Callback action) {
 
 void MainSceneButtonManager::Start() {
     // The scene shows with the fader over the buttons, which then fades out.
+    Toolbox* toolbox = Toolbox::Instance();
+    if (SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr)
+        if (switcher->SceneHided()) switcher->ShowScene(kShowSceneTime);
     faderAlpha_ = 1;
     FaderOff(0.5f);
     UpdateLevelNumberText();
     UpdateCoins();
     UpdateHintsNumberAndCosts();
+    if (ColorManager* colors = ColorManager::instance.Get()) colors->UpdateColor();
     if (SoundManager* sm = Sm()) sm->PlayMainGameMusic();
     if (setTopBarMainState) setTopBarMainState();
     shuffleInteractable_ = false;

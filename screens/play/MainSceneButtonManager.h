@@ -24,6 +24,7 @@ public:
 
     static constexpr float ANIMATION_TIME = 0.2f;
     static constexpr float kFadeTime = 0.5f;
+    static constexpr float kShowSceneTime = 0.2f;
     static constexpr float kShuffleLockTime = 2.0f;
     static constexpr float kBackBadgeCheckPeriod = 5.0f;
 

@@ -114,10 +114,10 @@ void ExtraPopupController::CollectButtonPressed() {
 void ExtraPopupController::VideoButtonPressed() {
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
     PopupRewardHooks& hooks = PopupRewardHooks::Current();
-    if (!videoShown_ || !hooks.IsRewardedAdAvailable() || !hooks.showVideo) return;
+    if (!videoShown_ || !hooks.IsRewardedAdAvailable()) return;
     videoShown_ = false;
     const int generation = generation_;
-    hooks.showVideo([this, generation](bool success) {
+    hooks.PlayVideo([this, generation](bool success) {
         if (generation == generation_) OnVideoAdFinish(success);
     });
 }

@@ -15,6 +15,8 @@
 #include "game/services/TimeManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "screens/ads/ApplovinAdsManager.h"
+#include "screens/coins/CoinsBlockUIController.h"
 
 namespace {
 constexpr const char* kLastSharingTimer = "LastSharingTimer";
@@ -37,9 +39,36 @@ void PopupRewardHooks::Credit(int amount, loom::Vec3 from, int coinsDivisor, std
         reward(amount, from, coinsDivisor, std::move(done), labelDelay);
         return;
     }
+    if (CoinsBlockUIController* coins = CoinsBlockUIController::instance.Get()) {
+        coins->AnimateAndReward(amount, from, coinsDivisor, std::move(done), false, labelDelay);
+        return;
+    }
     Toolbox* toolbox = Toolbox::Instance();
     if (StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr) sp->SetAllCoins(sp->AllCoins() + amount);
     if (done) done();
+}
+
+namespace {
+// The ad facade when the game made one (it is made once the services have started).
+Zv::ApplovinAdsManager* AdFacade() { return loom::SceneObject::FindComponent<Zv::ApplovinAdsManager>(true); }
+}  // namespace
+
+bool PopupRewardHooks::IsRewardedAdAvailable() const {
+    if (videoAvailable) return videoAvailable();
+    Zv::ApplovinAdsManager* ads = AdFacade();
+    return ads && ads->IsRewardedAdAvailable();
+}
+
+void PopupRewardHooks::PlayVideo(std::function<void(bool rewarded)> finished) const {
+    if (showVideo) {
+        showVideo(std::move(finished));
+        return;
+    }
+    if (Zv::ApplovinAdsManager* ads = AdFacade()) {
+        ads->ShowRewardedVideo(std::move(finished));
+        return;
+    }
+    if (finished) finished(false);
 }
 
 void PopupRewardHooks::DoShare(const std::string& text, std::function<void(bool success)> finished) const {
@@ -205,14 +234,10 @@ void WinPopupController::ClaimButtonPressed() {
         x2Paused_ = true;
         x2Shown_ = false;
         claimShown_ = false;
-        if (hooks.showVideo) {
-            const int generation = generation_;
-            hooks.showVideo([this, generation](bool rewarded) {
-                if (generation == generation_) OnVideoAdFinish(rewarded);
-            });
-        } else {
-            OnVideoAdFinish(false);
-        }
+        const int generation = generation_;
+        hooks.PlayVideo([this, generation](bool rewarded) {
+            if (generation == generation_) OnVideoAdFinish(rewarded);
+        });
         return;
     }
     chestContainerShown_ = false;

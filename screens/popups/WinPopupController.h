@@ -14,9 +14,9 @@ class SoundManager;
 class WinBGObjectsController;
 
 // What the popups of the play scene need from the coin counter, the rewarded video and the share
-// sheet. The play scene (or a test) installs its own; the defaults credit the balance at once,
-// answer "no video", share through the state object's share and translate through the game's
-// localisation.
+// sheet. A test installs its own; the defaults credit through the coins block (at once, without
+// flying coins, while there is none), ask the game's ad facade for videos (no video while there is
+// no facade), share through the state object's share and translate through the game's localisation.
 struct PopupRewardHooks {
     // Credits `amount` coins flying from `from`; `coinsDivisor` turns the amount into coin sprites;
     // `done` (may be empty) runs when the last coin has landed.
@@ -37,7 +37,9 @@ struct PopupRewardHooks {
     static void Reset() { Current() = PopupRewardHooks{}; }
 
     void Credit(int amount, loom::Vec3 from, int coinsDivisor, std::function<void()> done, float labelDelay) const;
-    bool IsRewardedAdAvailable() const { return videoAvailable && videoAvailable(); }
+    bool IsRewardedAdAvailable() const;
+    // Shows a rewarded video; `finished` hears once whether the reward was earned.
+    void PlayVideo(std::function<void(bool rewarded)> finished) const;
     void DoShare(const std::string& text, std::function<void(bool success)> finished) const;
     // The term's translation (the game's localisation unless a test installs its own).
     std::string Tr(const std::string& term) const;

@@ -1,11 +1,12 @@
 #include "engine/scene/Scene.h"
+#include "screens/play/PlaySceneBuilder.h"
 #include "screens/scenes/GameScenes.h"
 
 namespace GameScenes {
 
 void BuildMainScene(loom::Scene&) {
     EnsurePersistentObjects();
-    PlainScene("Play", "BACK", kStartScene);
+    PlayScene::Build();
 }
 
 }  // namespace GameScenes

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/render/Gradient.h"
+#include "engine/runtime/Handle.h"
+#include "screens/colors/ColorSchemeChanger.h"
+
+namespace loom {
+class Camera;
+class LineRenderer;
+class TextMesh;
+}  // namespace loom
+class WordsViewController;
+
+// The play scene's applier: the camera background, the back and menu buttons, the letter-stack text,
+// the coin and level captions, the trail's gradient, the shuffle, ask, extra-words and hint panels
+// with their texts, the four black/white lists, and then the grid's letters.
+class MainSceneColorSchemeChanger : public LocalObjectsColorSchemeChanger {
+public:
+    // The camera background of the dark look (the light look takes lightColor).
+    static constexpr loom::Color kDarkBackground{0.2f, 0.2f, 0.2f, 1};
+
+    loom::Handle<loom::Camera> _cameraToChangeColor;
+    loom::Handle<loom::TextMesh> _charsStackView;
+    loom::Handle<loom::LineRenderer> _lineRenderer;
+    loom::Gradient _lightGradient;
+    loom::Gradient _darkGradient;
+    loom::Handle<loom::Image> _backButtonImage;
+    loom::Handle<loom::Image> _menuButtonImage;
+    loom::Handle<loom::Text> _coinsNumberText;
+    loom::Handle<loom::Text> _lvlNumberText;
+    loom::Handle<loom::Image> _shuffleImage;
+    loom::Handle<loom::Image> _askImage;
+    loom::Handle<loom::Image> _extraPanelImage;
+    loom::Handle<loom::Image> _hintPanelImage;
+    loom::Handle<loom::Text> _extraPanelText;
+    loom::Handle<loom::Text> _hintPanelText;
+    loom::Handle<WordsViewController> _wordsViewController;
+
+    void UpdateAllColor() override;
+};
