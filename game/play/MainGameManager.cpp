@@ -13,6 +13,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTargets.h"
+#include "engine/ui/Screen.h"
 #include "game/content/CrosswordsDBManager.h"
 #include "game/content/LevelsDBManager.h"
 #include "game/content/WordText.h"
@@ -116,7 +117,9 @@ void MainGameManager::SetState(GameState state) {
 
 loom::Vec3 MainGameManager::ScreenToWorld(loom::Vec2 screen) const {
     if (const loom::Camera* camera = _mainCamera.Get()) {
-        loom::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+        // Pointer positions count from the top left, the camera's screen points from the bottom left.
+        const loom::Vec2 fromBottom = loom::Screen::FromTopLeft(screen);
+        loom::Vec3 world = camera->ScreenToWorldPoint({fromBottom.x, fromBottom.y, 0});
         world.z = 0;
         return world;
     }

@@ -218,7 +218,8 @@ public:
     int WrongWordLengthTryes() const { return _wrongWordLengthTryes; }
     const std::vector<std::string>& Sump() const { return _sump; }
     std::size_t GooLineCount() const { return _gooLines.size(); }
-    // A screen position in world space (through the main camera; as it stands without one).
+    // A pointer position (screen pixels from the top left) in world space through the main camera;
+    // as it stands without one.
     loom::Vec3 ScreenToWorld(loom::Vec2 screen) const;
 
 protected:

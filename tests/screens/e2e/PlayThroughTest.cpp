@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/helpers/GUIDMapper.h"
+#include "engine/os/Log.h"
+#include "engine/os/Paths.h"
+#include "engine/os/Random.h"
+#include "engine/prefs/PreferenceStorage.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SdlPlatform.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/TestDriver.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/content/TvConstants.h"
+#include "game/content/WordText.h"
+#include "game/play/MainGameManager.h"
+#include "game/state/StatePersister.h"
+#include "game/state/Toolbox.h"
+#include "game/views/BoneController.h"
+#include "screens/boot/NextSceneLoader.h"
+#include "screens/boot/SceneSwitcherController.h"
+#include "screens/buttons/BigButtonAnimationController.h"
+#include "screens/colors/ColorManager.h"
+#include "screens/colors/MainSceneColorSchemeChanger.h"
+#include "screens/main/MainButtonController.h"
+#include "screens/main/TopMenuBarController.h"
+#include "screens/play/MainSceneButtonManager.h"
+#include "screens/popups/WinPopupController.h"
+#include "screens/scenes/GameScenes.h"
+
+namespace {
+
+using GameState = TvConstants::GameState;
+
+bool Near(loom::Color a, loom::Color b, float tolerance = 0.06f) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+}
+
+// The game from its boot scene with the packaged content, headless and drawn into a surface, driven
+// by injected pointer input only: into play, level 1 to its win popup with a full chest, the claim,
+// the next level; back to the start scene and a daily puzzle to its reward. A picture of each stage
+// is saved as PNG and checked at a few pixels.
+class PlayThrough : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+
+    PlayThrough() : driver_(1.0 / 30.0) {
+        loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
+        loom::PreferenceStorage::Shared().Reload();
+        Toolbox::ResetForTesting();
+        NextSceneLoader::ResetForTesting();
+        loom::Random::Seed(20261226);
+        auto platform = loom::SdlPlatform::CreateHeadless(kWidth, kHeight);
+        sdl_ = platform.get();
+        driver_.GetEngine().SetPlatform(std::move(platform));
+        Modules::General::GUIDMapper::RuntimeInitialize();
+        GameScenes::Register();
+        PopupRewardHooks::Reset();
+    }
+    ~PlayThrough() override {
+        driver_.GetEngine().Shutdown();
+        Toolbox::ResetForTesting();
+        ColorManager::instance.Reset();
+        loom::PreferenceStorage::Shared().Reload();
+        loom::Paths::ResetAssetsFolder();
+    }
+
+    StatePersister* Sp() { return Toolbox::Instance()->statePersister.Get(); }
+    SceneSwitcherController* Switcher() { return Toolbox::Instance()->sceneSwitcherController.Get(); }
+    bool SceneShown(const char* name) {
+        SceneSwitcherController* s = Switcher();
+        return loom::SceneManager::ActiveScene().Name() == name && s && !s->IsSwitching() && !s->SceneHided() &&
+               !s->MainImage()->Owner().ActiveSelf();
+    }
+
+    // Frames until pred() holds; the crossword database parses on its loader thread, which each frame
+    // gives a chance to run.
+    template <class Pred>
+    bool RunUntil(Pred pred, int maxFrames) {
+        for (int i = 0; i < maxFrames && !pred(); ++i) {
+            driver_.RunFrames(1);
+            std::this_thread::yield();
+        }
+        return pred();
+    }
+    void Seconds(double s) { driver_.RunSeconds(s); }
+
+    // Pointer positions count from the top left of the screen.
+    static loom::Vec2 OfUi(const loom::SceneObject* o) {
+        return loom::Screen::ToTopLeft(o->TransformAs<loom::RectTransform>()->WorldBounds().Center());
+    }
+    static loom::Vec2 OfWorld(loom::Vec3 p) {
+        const loom::Vec3 s = loom::Camera::Main()->WorldToScreenPoint(p);
+        return loom::Screen::ToTopLeft({s.x, s.y});
+    }
+    void Tap(loom::Vec2 at) {
+        driver_.PointerDown(at);
+        driver_.RunFrames(1);
+        driver_.PointerUp(at);
+        driver_.RunFrames(1);
+    }
+    loom::Color Pixel(loom::Vec2 topLeft) const {
+        return sdl_->Device().PixelAt(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y));
+    }
+    void Save(const std::string& name) {
+        const std::filesystem::path dir = std::filesystem::current_path() / "pictures";
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(sdl_->SaveFrame(dir / ("play-through-" + name + ".png")));
+    }
+
+    // The start scene's play control: the main button once it is on screen, else the plain "Button".
+    void PressPlay() {
+        if (MainButtonController* main = MainButtonController::Instance(); main && main->MainButtonOnScreen()) {
+            Tap(OfUi(&main->Owner()));
+            return;
+        }
+        for (loom::Button* b : loom::SceneObject::FindComponents<loom::Button>())
+            if (b->Owner().Name() == "Button") {
+                Tap(OfUi(&b->Owner()));
+                return;
+            }
+        ADD_FAILURE() << "no play control in the start scene";
+    }
+
+    MainGameManager* Game() { return loom::SceneObject::FindComponent<MainGameManager>(); }
+    WinPopupController* Win() { return loom::SceneObject::FindComponent<WinPopupController>(true); }
+
+    // Drags over the bones spelling each word of the level not found yet.
+    void SolveLevel() {
+        MainGameManager* game = Game();
+        ASSERT_NE(game, nullptr);
+        const std::vector<std::string> words = game->Level().wordsOnLevel;
+        for (const std::string& word : words) {
+            if (game->Level().IsSolved(word)) continue;
+            ASSERT_TRUE(RunUntil([&] { return Sp()->gameState == GameState::WaitingTurn; }, 300)) << word;
+            std::vector<loom::Vec2> path;
+            std::vector<const BoneController*> used;
+            for (char32_t letter : WordText::Decode(word)) {
+                const BoneController* bone = nullptr;
+                for (const auto& h : game->Bones())
+                    if (h && h->Character() == letter && std::find(used.begin(), used.end(), h.Get()) == used.end()) {
+                        bone = h.Get();
+                        break;
+                    }
+                ASSERT_NE(bone, nullptr) << "no free bone for a letter of " << word;
+                used.push_back(bone);
+                path.push_back(OfWorld(bone->GetTransform().Position()));
+            }
+            driver_.PointerDown(path.front());
+            driver_.RunFrames(1);
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                driver_.PointerMove(path[i]);
+                driver_.RunFrames(1);
+            }
+            driver_.PointerUp(path.back());
+            driver_.RunFrames(1);
+            ASSERT_TRUE(RunUntil([&] { return Sp()->gameState != GameState::CheckingTouchResult; }, 300));
+            EXPECT_TRUE(game->Level().IsSolved(word)) << word;
+        }
+    }
+
+    loom::LogCapture log_;
+    loom::ScopedDataFolder folder_;
+    loom::TestDriver driver_;
+    loom::SdlPlatform* sdl_ = nullptr;
+};
+
+TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
+    const auto palette = ColorManager::Palette();
+    ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+    Save("1-start");
+    Sp()->SetGamesToChest(14);  // this win fills the chest
+
+    PressPlay();
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30))
+        << loom::SceneManager::ActiveScene().Name() << " state " << static_cast<int>(Sp()->gameState) << " hided "
+        << Switcher()->SceneHided() << " switching " << Switcher()->IsSwitching() << " game " << (Game() != nullptr);
+    EXPECT_EQ(Sp()->CurrentLevel(), 1);
+    auto* buttons = loom::SceneObject::FindComponent<MainSceneButtonManager>();
+    ASSERT_NE(buttons, nullptr);
+    Seconds(1.5);  // the top bar's back button slides in
+    EXPECT_EQ(buttons->LevelCaption().empty(), false);
+    Save("2-level1");
+    auto* shuffle = loom::SceneObject::Find("Shuffle", true);
+    ASSERT_NE(shuffle, nullptr);
+    EXPECT_TRUE(Near(Pixel(OfUi(shuffle) + loom::Vec2{0, 30}), palette.darkColor));
+    EXPECT_TRUE(Near(Pixel({4, kHeight * 0.62f}), palette.lightColor));  // the page beside the grid
+
+    // Level 1 to the win popup: the chest fills, appears and is claimed once its offer has run out.
+    SolveLevel();
+    WinPopupController* win = Win();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return win->Owner().ActiveSelf(); }, 10 * 30));
+    EXPECT_EQ(win->winPopupState, WinPopupController::State::Regular);
+    EXPECT_EQ(win->ChestCountText(), "15 / 15");
+    ASSERT_TRUE(RunUntil([&] { return win->ClaimShown() && !win->X2BarShown(); }, 10 * 30));
+    Seconds(0.6);  // the claim button's opening
+    Save("3-win-chest");
+    auto* claim = loom::SceneObject::Find("ChestNode", true);
+    ASSERT_NE(claim, nullptr);
+    EXPECT_TRUE(Near(Pixel({4, 4}), palette.lightColor));  // the popup's cover
+    const int coinsBefore = Sp()->AllCoins();
+    BigButtonAnimationController* claimButton = nullptr;
+    for (auto* b : loom::SceneObject::FindComponents<BigButtonAnimationController>())
+        if (b->Owner().ActiveInHierarchy() && b->_buttonText && b->_buttonText->GetText() == win->ClaimText()) claimButton = b;
+    ASSERT_NE(claimButton, nullptr);
+    EXPECT_TRUE(Near(Pixel(OfUi(&claimButton->Owner()) + loom::Vec2{-100, 0}), palette.darkColor));
+    Tap(OfUi(&claimButton->Owner()));
+    EXPECT_EQ(Sp()->AllCoins(), coinsBefore + StatePersister::GameChestAmmount());
+    EXPECT_EQ(Sp()->GamesToChest(), 0);
+
+    // The next level is built, then the popup goes.
+    ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30));
+    EXPECT_EQ(Sp()->CurrentLevel(), 2);
+    Seconds(1.5);
+    Save("4-level2-light");
+
+    // The dark look over the same level.
+    Sp()->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Dark);
+    driver_.RunFrames(2);
+    Save("5-level2-dark");
+    EXPECT_TRUE(Near(Pixel({4, kHeight * 0.62f}), MainSceneColorSchemeChanger::kDarkBackground));
+    EXPECT_TRUE(Near(Pixel(OfUi(shuffle) + loom::Vec2{0, 30}), palette.lightColor));
+    Sp()->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Light);
+
+    // Back to the start scene, then the daily puzzle.
+    TopMenuBarController* bar = TopMenuBarController::Instance();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->BackOnScreen());
+    Tap(OfUi(&bar->_backButton->Owner()));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+    Sp()->playingDailyLevel = true;
+    PressPlay();
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30));
+    EXPECT_FALSE(Game()->Level().crossword);
+    Seconds(1.0);
+    Save("6-daily");
+    SolveLevel();
+    win = Win();
+    ASSERT_TRUE(RunUntil([&] { return win->Owner().ActiveSelf() && win->DailyOkShown(); }, 10 * 30));
+    EXPECT_EQ(win->winPopupState, WinPopupController::State::Daily);
+    Seconds(0.6);
+    Save("7-daily-reward");
+    const int reward = Sp()->GetDailyReward(Sp()->CurrentDailyPuzzleDayNumber());
+    EXPECT_EQ(win->DailyCoinsParam(), reward);
+    const int coinsBeforeDaily = Sp()->AllCoins();
+    BigButtonAnimationController* ok = nullptr;
+    for (auto* b : loom::SceneObject::FindComponents<BigButtonAnimationController>())
+        if (b->Owner().ActiveInHierarchy() && b->Owner().Parent() && b->_buttonText && b->_buttonText->GetText() == "OK") ok = b;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(Near(Pixel(OfUi(&ok->Owner()) + loom::Vec2{-100, 0}), palette.darkColor));
+    Tap(OfUi(&ok->Owner()));
+    EXPECT_EQ(Sp()->AllCoins(), coinsBeforeDaily + reward);
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+    Save("8-back-to-start");
+    for (const auto& line : log_.Lines())
+        if (line.text.find("GUIDMapper") == std::string::npos) {
+            EXPECT_NE(line.level, loom::LogLevel::Error) << line.text;
+        }
+}
+
+}  // namespace
