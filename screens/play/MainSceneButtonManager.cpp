@@ -13,6 +13,7 @@
 #include "game/services/SpecialOfferManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "game/views/SuperHintPopupController.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/colors/ColorManager.h"
 #include "screens/kitchen/KitchenManager.h"
@@ -241,7 +242,15 @@ void MainSceneButtonManager::HintSuperButtonPressed() {
     if (!WaitingTurn() || _animatingHint) return;
     StopTutorialAnimatingGameButtons();
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
-    if (loom::SceneObject* picker = _hintSuperPopup.Get()) picker->SetActive(!picker->ActiveSelf());
+    loom::SceneObject* picker = _hintSuperPopup.Get();
+    if (!picker) return;
+    if (!picker->ActiveSelf()) {
+        picker->SetActive(true);
+    } else if (auto* controller = picker->GetComponent<SuperHintPopupController>()) {
+        controller->Hide();
+    } else {
+        picker->SetActive(false);
+    }
 }
 
 void MainSceneButtonManager::ConfirmHintSuper() {

@@ -19,6 +19,7 @@
 #include "game/views/CharsStackViewController.h"
 #include "game/views/ExcellentPopupController.h"
 #include "game/views/GooLineController.h"
+#include "game/views/SuperHintPopupController.h"
 #include "game/views/TutorialMessagePopupController.h"
 #include "game/views/WordsViewController.h"
 #include "screens/boot/SceneSwitcherController.h"
@@ -543,6 +544,38 @@ PlayScene PlayScene::Build() {
         OnClick(share, s.win, [](WinPopupController& p) { p.ShareButtonPressed(); });
     }
 
+    // The super-hint picker: while it shows, the grid's cells are pressable; its panel covers the circle.
+    SceneObject* pickerObject = Widgets::CreateElement(popups, "SuperHintPicker", {1080, 620});
+    Place(pickerObject, {0.5f, 0}, {0, 330});
+    pickerObject->SetActive(false);
+    auto* picker = pickerObject->AddComponent<SuperHintPopupController>();
+    picker->wordsViewController = s.words;
+    Text* pickerCoins = nullptr;
+    Text* pickerSpecial = nullptr;
+    Button* confirm = nullptr;
+    {
+        Image* card = Widgets::CreateShape(pickerObject, "Card", {940, 560}, palette.darkColor, ShapeKind::RoundedRectangle,
+                                           Theme::kCornerLarge);
+        colors->_imagesToBeBlack.push_back(card);
+        Text* title = Label(&card->Owner(), "Title", "PICK THE CELLS TO OPEN", Theme::kTextBody, {880, 80}, palette.lightColor);
+        title->Rect()->SetAnchoredPosition({0, 200});
+        colors->_textsToBeWhite.push_back(title);
+        Shape(&card->Owner(), "Star", {80, 80}, Theme::Light().highlight, ShapeKind::Star, {-250, 60});
+        pickerSpecial = Label(&card->Owner(), "SpecialHints", "0", Theme::kTextTitle, {160, 90}, palette.lightColor, true,
+                              TextAnchor::MiddleLeft);
+        pickerSpecial->Rect()->SetAnchoredPosition({-110, 60});
+        colors->_textsToBeWhite.push_back(pickerSpecial);
+        Coin(&card->Owner(), "Coin", 80, {90, 60});
+        pickerCoins = Label(&card->Owner(), "Coins", "0", Theme::kTextTitle, {200, 90}, palette.lightColor, true,
+                            TextAnchor::MiddleLeft);
+        pickerCoins->Rect()->SetAnchoredPosition({250, 60});
+        colors->_textsToBeWhite.push_back(pickerCoins);
+        Text* confirmLabel = nullptr;
+        confirm = PillButton(&card->Owner(), "Confirm", "OPEN", {360, 120}, {0, -150}, Theme::Light().accent, &confirmLabel);
+        confirm->Owner().SetActive(false);
+    }
+    s.words->_superHintPopup = picker;
+
     // ---- The play screen ------------------------------------------------------------------------------
     s.game = SceneObject::Create("MainGameManager", world)->AddComponent<MainGameManager>();
     MainGameManager* game = s.game;
@@ -559,6 +592,14 @@ PlayScene PlayScene::Build() {
     game->_showMessagePopup = s.message;
     game->_tutorialMessagePopup = tutorial;
     game->_backButton = s.backButton;
+    game->_upperCoin = &top.coins->coin->Owner();
+    game->_mainCanvasTr = popups;
+    game->_hintButton = s.hintButton;
+    game->_superHintButton = s.superHintButton;
+    game->_superHintPopup = picker;
+    Image* fullBox = Shape(s.extraButton, "FullBadge", {40, 40}, Theme::Light().positive, ShapeKind::Ellipse, {50, 50});
+    fullBox->Owner().SetActive(false);
+    game->_extraButtonInfoImage = &fullBox->Owner();
     s.words->_mainGameManager = game;
 
     // ---- Buttons' manager -----------------------------------------------------------------------------
@@ -568,6 +609,8 @@ PlayScene PlayScene::Build() {
     buttons->_foundComponentPopup = found;
     buttons->_firstTimeExtraPopup = firstExtra;
     buttons->_kitchenBackButton = &klichnik->Owner();
+    buttons->_hintSuperPopup = pickerObject;
+    OnClick(confirm, buttons, [](MainSceneButtonManager& b) { b.ConfirmHintSuper(); });
     TopMenuBarController* bar = s.topBar;
     buttons->setTopBarMainState = [h = H(bar)] {
         if (TopMenuBarController* b = h.Get()) b->SetMainState();
@@ -627,6 +670,10 @@ PlayScene PlayScene::Build() {
     view->fader = fader;
     view->shuffleButton = s.shuffleButton;
     view->bounced = {s.shuffleButton, s.hintButton, s.superHintButton};
+    view->picker = picker;
+    view->pickerCoins = pickerCoins;
+    view->pickerSpecialHints = pickerSpecial;
+    view->pickerConfirm = &confirm->Owner();
 
     world->SetActive(true);
     root->SetActive(true);

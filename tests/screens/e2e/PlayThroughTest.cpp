@@ -138,6 +138,10 @@ protected:
     }
 
     MainGameManager* Game() { return loom::SceneObject::FindComponent<MainGameManager>(); }
+    // The player's turn (on level 1 the tutorial's hand may be showing the first word meanwhile).
+    bool InTurn() {
+        return Sp()->gameState == GameState::WaitingTurn || Sp()->gameState == GameState::AnimatingTutorialHand;
+    }
     WinPopupController* Win() { return loom::SceneObject::FindComponent<WinPopupController>(true); }
 
     // Drags over the bones spelling each word of the level not found yet.
@@ -147,7 +151,7 @@ protected:
         const std::vector<std::string> words = game->Level().wordsOnLevel;
         for (const std::string& word : words) {
             if (game->Level().IsSolved(word)) continue;
-            ASSERT_TRUE(RunUntil([&] { return Sp()->gameState == GameState::WaitingTurn; }, 300)) << word;
+            ASSERT_TRUE(RunUntil([&] { return InTurn(); }, 300)) << word;
             std::vector<loom::Vec2> path;
             std::vector<const BoneController*> used;
             for (char32_t letter : WordText::Decode(word)) {
@@ -188,9 +192,8 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     Sp()->SetGamesToChest(14);  // this win fills the chest
 
     PressPlay();
-    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30))
-        << loom::SceneManager::ActiveScene().Name() << " state " << static_cast<int>(Sp()->gameState) << " hided "
-        << Switcher()->SceneHided() << " switching " << Switcher()->IsSwitching() << " game " << (Game() != nullptr);
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30))
+        << loom::SceneManager::ActiveScene().Name() << " state " << static_cast<int>(Sp()->gameState);
     EXPECT_EQ(Sp()->CurrentLevel(), 1);
     auto* buttons = loom::SceneObject::FindComponent<MainSceneButtonManager>();
     ASSERT_NE(buttons, nullptr);
@@ -247,7 +250,7 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
     Sp()->playingDailyLevel = true;
     PressPlay();
-    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30));
     EXPECT_FALSE(Game()->Level().crossword);
     Seconds(1.0);
     Save("6-daily");
