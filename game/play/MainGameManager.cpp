@@ -219,6 +219,13 @@ void MainGameManager::StartCrosswordLevel() {
     _level.extraWords = sp.LoadExtraWords();
     _level.AddKeywordCoins(WordText::ToUpper(_level.keyword, language));
     _level.RestoreSolvedCells();
+    // A hint that opened a coin cell paid that coin out already: the cell has none left.
+    if (saveAndLoadHints)
+        if (const auto hinted = sp.RestoreHintsCrossword())
+            for (int cell : *hinted)
+                if (auto it = std::find(_level.crossCoinsPositions.begin(), _level.crossCoinsPositions.end(), cell);
+                    it != _level.crossCoinsPositions.end())
+                    _level.crossCoinsPositions.erase(it);
 
     if (_wordsViewController) {
         _wordsViewController->InitWithCrossword(_level.wordsOnLevel, _level.crossPositions, _level.crossCoinsPositions);

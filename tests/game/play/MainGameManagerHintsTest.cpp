@@ -123,6 +123,29 @@ TEST_F(PlayHints, HintOnACoinCellFliesTheCoinAndCreditsItOnArrival) {
     EXPECT_EQ(sp_->AllCoins(), coins + 1);
 }
 
+TEST_F(PlayHints, CoinTakenByAHintStaysGoneWhenTheLevelIsResumed) {
+    LoadContent();
+    CreateScene();
+    grid_->_mainGameManager = mgm_;  // the grid stores its hints for the screen
+    ASSERT_TRUE(WaitForTurn());
+    sp_->SetHints(20);
+    for (int i = 0; i < 9 && !mgm_->Level().crossCoinsPositions.empty(); ++i) mgm_->OpenHint(nullptr);
+    ASSERT_TRUE(mgm_->Level().crossCoinsPositions.empty());
+    driver_.RunSeconds(1);
+    const int coins = sp_->AllCoins();
+    loom::Destroy(scene_);
+    sp_->gameState = GameState::StartScene;  // the screen was left
+    driver_.RunFrames(1);
+    CreateScene();
+    grid_->_mainGameManager = mgm_;
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_TRUE(mgm_->Level().crossCoinsPositions.empty());
+    EXPECT_THAT(grid_->CoinCells(), ::testing::IsEmpty());
+    PlayWord("BAT");
+    driver_.RunSeconds(1.5);
+    EXPECT_EQ(sp_->AllCoins(), coins);
+}
+
 TEST_F(PlayHints, HintButtonOfThePlaySceneReachesTheHint) {
     StartPlay();
     sp_->SetHints(1);
