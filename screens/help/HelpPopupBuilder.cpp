@@ -215,8 +215,6 @@ HelpPopupController* Build(SceneObject* parent) {
     auto* colors = root->AddComponent<LocalObjectsColorSchemeChanger>();
     auto* clips = root->AddComponent<loom::ClipPlayer>();
     clips->AddClip(loom::StandardClips::Appear());
-    auto* animator = root->AddComponent<loom::Animator>();
-    animator->AddState("Idle");
 
     Image* cover = Shape(root, "Cover", {1080, 1920}, {0, 0}, Color(0, 0, 0, 0.55f), ShapeKind::Rectangle, 0);
     cover->Rect()->Stretch();
@@ -246,6 +244,9 @@ HelpPopupController* Build(SceneObject* parent) {
 
     // The pictures: one per page, each in a soft frame, parked off screen until shown.
     SceneObject* pictures = loom::Widgets::CreateElement(p, "Pictures", kPictureSize, {0, 230});
+    // The page triggers' animator has a player of its own, apart from the popup's appear clip.
+    auto* animator = pictures->AddComponent<loom::Animator>();
+    animator->AddState("Idle");
     Ink ink{palette.darkColor, palette.lightColor, loom::Theme::Light().accent, loom::Theme::Light().coin,
             loom::Theme::Light().muted, colors};
     std::vector<loom::Handle<SceneObject>> pics;

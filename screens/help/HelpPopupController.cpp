@@ -59,7 +59,7 @@ void HelpPopupController::FireTrigger(const std::string& trigger) {
 
 void HelpPopupController::SetPageText() {
     if (loom::Text* text = _text.Get())
-        text->SetText(Localization::GetTranslation("HelpTexts/Text" + std::to_string(_currentHelpIndex)));
+        text->SetText(Tr("HelpTexts/Text" + std::to_string(_currentHelpIndex)));
 }
 
 void HelpPopupController::Setup(loom::Canvas* canvas, int index) {
