@@ -21,6 +21,7 @@
 #include "game/views/GooLineController.h"
 #include "game/views/SuperHintPopupController.h"
 #include "game/views/TutorialMessagePopupController.h"
+#include "game/views/UIPensilHint.h"
 #include "game/views/WordsViewController.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/buttons/BigButtonAnimationController.h"
@@ -544,36 +545,14 @@ PlayScene PlayScene::Build() {
         OnClick(share, s.win, [](WinPopupController& p) { p.ShareButtonPressed(); });
     }
 
-    // The super-hint picker: while it shows, the grid's cells are pressable; its panel covers the circle.
-    SceneObject* pickerObject = Widgets::CreateElement(popups, "SuperHintPicker", {1080, 620});
-    Place(pickerObject, {0.5f, 0}, {0, 330});
+    // The super-hint picker (world space, where the selected letters stand) and the hint pencil.
+    SceneObject* pickerObject = SceneObject::Create("SuperHintPopup", world);
+    pickerObject->GetTransform().SetPosition({0, kStackY, 0});
     pickerObject->SetActive(false);
     auto* picker = pickerObject->AddComponent<SuperHintPopupController>();
     picker->wordsViewController = s.words;
-    Text* pickerCoins = nullptr;
-    Text* pickerSpecial = nullptr;
-    Button* confirm = nullptr;
-    {
-        Image* card = Widgets::CreateShape(pickerObject, "Card", {940, 560}, palette.darkColor, ShapeKind::RoundedRectangle,
-                                           Theme::kCornerLarge);
-        colors->_imagesToBeBlack.push_back(card);
-        Text* title = Label(&card->Owner(), "Title", "PICK THE CELLS TO OPEN", Theme::kTextBody, {880, 80}, palette.lightColor);
-        title->Rect()->SetAnchoredPosition({0, 200});
-        colors->_textsToBeWhite.push_back(title);
-        Shape(&card->Owner(), "Star", {80, 80}, Theme::Light().highlight, ShapeKind::Star, {-250, 60});
-        pickerSpecial = Label(&card->Owner(), "SpecialHints", "0", Theme::kTextTitle, {160, 90}, palette.lightColor, true,
-                              TextAnchor::MiddleLeft);
-        pickerSpecial->Rect()->SetAnchoredPosition({-110, 60});
-        colors->_textsToBeWhite.push_back(pickerSpecial);
-        Coin(&card->Owner(), "Coin", 80, {90, 60});
-        pickerCoins = Label(&card->Owner(), "Coins", "0", Theme::kTextTitle, {200, 90}, palette.lightColor, true,
-                            TextAnchor::MiddleLeft);
-        pickerCoins->Rect()->SetAnchoredPosition({250, 60});
-        colors->_textsToBeWhite.push_back(pickerCoins);
-        Text* confirmLabel = nullptr;
-        confirm = PillButton(&card->Owner(), "Confirm", "OPEN", {360, 120}, {0, -150}, Theme::Light().accent, &confirmLabel);
-        confirm->Owner().SetActive(false);
-    }
+    picker->gameBtnsContainer = panel;
+    auto* pencil = SceneObject::Create("Pencil", world)->AddComponent<UIPensilHint>();
     s.words->_superHintPopup = picker;
 
     // ---- The play screen ------------------------------------------------------------------------------
@@ -597,6 +576,7 @@ PlayScene PlayScene::Build() {
     game->_hintButton = s.hintButton;
     game->_superHintButton = s.superHintButton;
     game->_superHintPopup = picker;
+    game->_uiPensilHint = pencil;
     Image* fullBox = Shape(s.extraButton, "FullBadge", {40, 40}, Theme::Light().positive, ShapeKind::Ellipse, {50, 50});
     fullBox->Owner().SetActive(false);
     game->_extraButtonInfoImage = &fullBox->Owner();
@@ -610,7 +590,9 @@ PlayScene PlayScene::Build() {
     buttons->_firstTimeExtraPopup = firstExtra;
     buttons->_kitchenBackButton = &klichnik->Owner();
     buttons->_hintSuperPopup = pickerObject;
-    OnClick(confirm, buttons, [](MainSceneButtonManager& b) { b.ConfirmHintSuper(); });
+    picker->onConfirm.Add([h = H(buttons)] {
+        if (MainSceneButtonManager* b = h.Get()) b->ConfirmHintSuper();
+    });
     TopMenuBarController* bar = s.topBar;
     buttons->setTopBarMainState = [h = H(bar)] {
         if (TopMenuBarController* b = h.Get()) b->SetMainState();
@@ -670,10 +652,7 @@ PlayScene PlayScene::Build() {
     view->fader = fader;
     view->shuffleButton = s.shuffleButton;
     view->bounced = {s.shuffleButton, s.hintButton, s.superHintButton};
-    view->picker = picker;
-    view->pickerCoins = pickerCoins;
-    view->pickerSpecialHints = pickerSpecial;
-    view->pickerConfirm = &confirm->Owner();
+
 
     world->SetActive(true);
     root->SetActive(true);

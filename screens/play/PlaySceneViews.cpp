@@ -14,7 +14,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
-#include "game/views/SuperHintPopupController.h"
 #include "screens/buttons/BigButtonAnimationController.h"
 #include "screens/play/MainSceneButtonManager.h"
 #include "screens/popups/ExtraPopupController.h"
@@ -88,11 +87,6 @@ void PlayButtonsView::LateUpdate() {
         if (auto* g = shuffle->GetComponent<loom::CanvasGroup>()) g->SetAlpha(b->ShuffleInteractable() ? 1.0f : 0.45f);
     }
     for (const auto& h : bounced) SetScale(h.Get(), b->ButtonsScale());
-    if (const SuperHintPopupController* p = picker.Get(); p && p->Owner().ActiveSelf()) {
-        SetText(pickerCoins, std::to_string(p->CurrentCoinsNumber()));
-        SetText(pickerSpecialHints, std::to_string(p->CurrentSpecialHintsNumber()));
-        SetActive(pickerConfirm, p->ConfirmShown() && !p->IsClosing());
-    }
 }
 
 // ---- Win popup ----------------------------------------------------------------------------------

@@ -16,7 +16,6 @@ class BigButtonAnimationController;
 class ExtraPopupController;
 class MainSceneButtonManager;
 class ShowMessagePopupController;
-class SuperHintPopupController;
 class WinBGObjectsController;
 class WinPopupController;
 
@@ -32,10 +31,6 @@ public:
     loom::Handle<loom::SceneObject> hintsBadge, hintsSuperBadge, hintsPrice, hintsSuperPrice;
     loom::Handle<loom::Image> fader;
     loom::Handle<loom::SceneObject> shuffleButton;
-    // The super-hint picker's panel: what the pick leaves and the confirm button.
-    loom::Handle<SuperHintPopupController> picker;
-    loom::Handle<loom::Text> pickerCoins, pickerSpecialHints;
-    loom::Handle<loom::SceneObject> pickerConfirm;
     // Scaled together by the tutorial bounce.
     std::vector<loom::Handle<loom::SceneObject>> bounced;
 

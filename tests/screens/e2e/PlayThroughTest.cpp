@@ -232,6 +232,13 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30));
     EXPECT_EQ(Sp()->CurrentLevel(), 2);
     Seconds(1.5);
+    // The hint button opens a letter for a free hint or its price.
+    const int hints = Sp()->Hints(), coins = Sp()->AllCoins();
+    Tap(OfUi(loom::SceneObject::Find("Hint", true)));
+    Seconds(1.5);
+    if (hints > 0) EXPECT_EQ(Sp()->Hints(), hints - 1);
+    else EXPECT_EQ(Sp()->AllCoins(), coins - StatePersister::HintPrice());
+    EXPECT_FALSE(buttons->AnimatingHint());
     Save("4-level2-light");
 
     // The dark look over the same level.
