@@ -15,7 +15,7 @@
 #include "screens/buttons/BigButtonAnimationController.h"
 #include "screens/buttons/UIButton.h"
 #include "screens/colors/ColorManager.h"
-#include "screens/colors/ColorSchemeChanger.h"
+#include "screens/bonus/PopupColorSchemeChanger.h"
 #include "screens/main/ScreenWidgets.h"
 #include "screens/popups/PopUpHelper.h"
 
@@ -51,7 +51,7 @@ void AddAnimator(loom::SceneObject* root, loom::CanvasGroup* group) {
 }
 
 CardDailyScript* BuildCard(loom::SceneObject* parent, const std::string& name, float x,
-                           LocalObjectsColorSchemeChanger* colors) {
+                           PopupColorSchemeChanger* colors) {
     Image* body = CreateShape(parent, name, {220, 290}, ColorManager::Palette().darkColor,
                               ShapeKind::RoundedRectangle, loom::Theme::kCornerMedium);
     body->Rect()->SetAnchoredPosition({x, 0});
@@ -61,6 +61,7 @@ CardDailyScript* BuildCard(loom::SceneObject* parent, const std::string& name, f
     Image* hinge = CreateShape(&body->Owner(), "Hinge", {220, 4}, ColorManager::Palette().lightColor.WithAlpha(0.25f),
                                ShapeKind::Rectangle, 0);
     hinge->SetRaycastTarget(false);
+    colors->_imagesToBeWhite.push_back(hinge);
     Image* face = CreateShape(&body->Owner(), "Digit", {static_cast<float>(DailyCardPictures::kWidth),
                                                         static_cast<float>(DailyCardPictures::kHeight)},
                               ColorManager::Palette().lightColor, ShapeKind::Rectangle, 0);
@@ -86,7 +87,7 @@ DailyBonusPopupController* Build(loom::SceneObject* parent) {
     root->TransformAs<loom::RectTransform>()->Stretch();
     root->SetActive(false);
     auto* group = root->AddComponent<loom::CanvasGroup>();
-    auto* colors = root->AddComponent<LocalObjectsColorSchemeChanger>();
+    auto* colors = root->AddComponent<PopupColorSchemeChanger>();
 
     Image* cover = CreateShape(root, "Cover", {1080, 1920}, loom::Color(0, 0, 0, 0.55f), ShapeKind::Rectangle, 0);
     cover->Rect()->Stretch();  // takes the touches behind the popup
@@ -113,12 +114,14 @@ DailyBonusPopupController* Build(loom::SceneObject* parent) {
     }
     Image* rule = CreateShape(p, "Rule", {640, 6}, palette.darkColor.WithAlpha(0.15f), ShapeKind::RoundedRectangle, 3);
     rule->Rect()->SetAnchoredPosition({0, 370});
+    colors->AddSoft(rule, 0.15f);
 
     // The three cards on a tray.
     loom::SceneObject* cards = loom::Widgets::CreateElement(p, "Cards", {740, 320}, {0, 160});
     Image* tray = CreateShape(cards, "Tray", {760, 340}, palette.darkColor.WithAlpha(0.08f), ShapeKind::RoundedRectangle,
                               loom::Theme::kCornerLarge);
     tray->SetRaycastTarget(false);
+    colors->AddSoft(tray, 0.08f);
     CardDailyScript* c1 = BuildCard(cards, "Card1", -240, colors);
     CardDailyScript* c2 = BuildCard(cards, "Card2", 0, colors);
     CardDailyScript* c3 = BuildCard(cards, "Card3", 240, colors);
@@ -133,6 +136,7 @@ DailyBonusPopupController* Build(loom::SceneObject* parent) {
     // The doubling offer's bar: a track and a gold fill that shrinks to the left.
     Image* track = CreateShape(p, "BarTrack", {640, 36}, palette.darkColor.WithAlpha(0.15f), ShapeKind::RoundedRectangle, 18);
     track->Rect()->SetAnchoredPosition({0, -225});
+    colors->AddSoft(track, 0.15f);
     Image* bar = CreateShape(&track->Owner(), "Bar", {640, 36}, loom::Theme::Light().coin, ShapeKind::RoundedRectangle, 18);
     bar->SetType(loom::ImageType::Filled);
     bar->SetFillMethod(loom::FillMethod::Horizontal);

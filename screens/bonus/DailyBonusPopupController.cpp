@@ -9,6 +9,7 @@
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
 #include "engine/tween/TweenTargets.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/services/AnalyticsManager.h"
@@ -65,6 +66,10 @@ void DailyBonusPopupController::SubscribeCards(bool on) {
 
 void DailyBonusPopupController::OnEnable() {
     ++activation_;
+    if (SoundManager* sound = Sound()) sound->PlayPopupSound();
+    // Shown again after its disappearance: back in full view.
+    if (loom::Animator* a = animator.Get(); a && a->IsInState("Disappear")) a->Play("Shown");
+    if (auto* group = GetComponent<loom::CanvasGroup>()) group->SetAlpha(1);
     SubscribeCards(true);
     if (_sp) _sp->isDailyBonusPopupShowing = true;
     for (CardDailyScript* card : {card1.Get(), card2.Get(), card3.Get()})

@@ -17,7 +17,7 @@
 #include "screens/buttons/BigButtonAnimationController.h"
 #include "screens/buttons/UIButton.h"
 #include "screens/colors/ColorManager.h"
-#include "screens/colors/ColorSchemeChanger.h"
+#include "screens/bonus/PopupColorSchemeChanger.h"
 #include "screens/help/HelpPageDots.h"
 #include "screens/help/HelpPopupController.h"
 #include "screens/main/ScreenWidgets.h"
@@ -37,7 +37,7 @@ constexpr Vec2 kPictureSize{780, 560};
 // The pictures' own colours: the scheme's two colours for the frame and lines, fixed accents inside.
 struct Ink {
     Color fg, bg, accent, gold, muted;
-    LocalObjectsColorSchemeChanger* colors;
+    PopupColorSchemeChanger* colors;
 };
 
 Image* Shape(SceneObject* parent, const char* name, Vec2 size, Vec2 at, Color color,
@@ -85,7 +85,7 @@ void PageSwipe(SceneObject* p, const Ink& ink) {
     const char* letters[] = {"C", "A", "T", "S"};
     const Vec2 centre{0, -20};
     Image* ring = Shape(p, "Ring", {380, 380}, centre, ink.fg.WithAlpha(0.12f), ShapeKind::Ellipse);
-    (void)ring;
+    ink.colors->AddSoft(ring, 0.12f);
     Vec2 at[4];
     for (int i = 0; i < 4; ++i) {
         const float a = 1.5708f + static_cast<float>(i) * 1.5708f;
@@ -212,7 +212,7 @@ HelpPopupController* Build(SceneObject* parent) {
     SceneObject* root = loom::Widgets::CreateElement(parent, "HelpPopup", {1080, 1920});
     root->TransformAs<loom::RectTransform>()->Stretch();
     root->SetActive(false);
-    auto* colors = root->AddComponent<LocalObjectsColorSchemeChanger>();
+    auto* colors = root->AddComponent<PopupColorSchemeChanger>();
     auto* clips = root->AddComponent<loom::ClipPlayer>();
     clips->AddClip(loom::StandardClips::Appear());
 
@@ -254,6 +254,7 @@ HelpPopupController* Build(SceneObject* parent) {
     for (int i = 0; i < kPages; ++i) {
         Image* frame = Shape(pictures, ("Page" + std::to_string(i)).c_str(), kPictureSize, {-1080, 0},
                              palette.darkColor.WithAlpha(0.06f), ShapeKind::RoundedRectangle, loom::Theme::kCornerLarge);
+        colors->AddSoft(frame, 0.06f);
         kPageFns[i](&frame->Owner(), ink);
         pics.emplace_back(&frame->Owner());
         picsRT.emplace_back(frame->Rect());

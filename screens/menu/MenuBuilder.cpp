@@ -14,7 +14,7 @@
 #include "game/services/Localization.h"
 #include "screens/buttons/UIButton.h"
 #include "screens/colors/ColorManager.h"
-#include "screens/colors/ColorSchemeChanger.h"
+#include "screens/bonus/PopupColorSchemeChanger.h"
 #include "screens/help/HelpPopupBuilder.h"
 #include "screens/menu/MenuController.h"
 
@@ -41,10 +41,11 @@ Text* Label(SceneObject* parent, const std::string& text, float size, loom::Vec2
 
 // One entry: a wide pill with a round icon and its caption.
 UIButton* Entry(SceneObject* parent, const std::string& name, const std::string& caption, const std::string& glyph,
-                float y, LocalObjectsColorSchemeChanger* colors) {
+                float y, PopupColorSchemeChanger* colors) {
     const auto palette = ColorManager::Palette();
     Image* row = loom::Widgets::CreateShape(parent, name, {620, 130}, palette.darkColor.WithAlpha(0.07f),
                                            ShapeKind::RoundedRectangle, 65);
+    colors->AddSoft(row, 0.07f);
     loom::RectTransform* rt = row->Rect();
     rt->SetAnchors({0.5f, 1}, {0.5f, 1});
     rt->SetAnchoredPosition({0, y});
@@ -109,7 +110,7 @@ MenuController* Build(SceneObject* parent, loom::Canvas* mainCanvas) {
     SceneObject* root = loom::Widgets::CreateElement(parent, "SideMenu", {1080, 1920});
     root->TransformAs<loom::RectTransform>()->Stretch();
     root->SetActive(false);
-    auto* colors = root->AddComponent<LocalObjectsColorSchemeChanger>();
+    auto* colors = root->AddComponent<PopupColorSchemeChanger>();
 
     Image* cover = loom::Widgets::CreateShape(root, "Cover", {1080, 1920}, Color(0, 0, 0, 0.5f), ShapeKind::Rectangle, 0);
     cover->Rect()->Stretch();

@@ -6,6 +6,8 @@
 
 #include "engine/os/Os.h"
 #include "engine/os/Random.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/ads/ApplovinAdsManager.h"
@@ -132,6 +134,7 @@ TEST_F(DailyBonusPopupTest, WithoutAVideoTheRollGoesToCollectAndTheClaimCreditsO
     EXPECT_EQ(sp_->DailyBonusLastDayClaimed(), 61);  // 1 March of a leap year
     Run(0.5);
     EXPECT_TRUE(popup_->Owner().ActiveSelf());
+    EXPECT_EQ(popup_->animator->CurrentState(), "Disappear");
     Run(2);
     EXPECT_FALSE(popup_->Owner().ActiveSelf());
     EXPECT_FALSE(sp_->isDailyBonusPopupShowing);
@@ -142,6 +145,8 @@ TEST_F(DailyBonusPopupTest, WithoutAVideoTheRollGoesToCollectAndTheClaimCreditsO
     EXPECT_EQ(popup_->State(), State::Start);
     EXPECT_FALSE(popup_->VideoViewed());
     EXPECT_EQ(Caption(), "UI/Start");
+    EXPECT_FLOAT_EQ(popup_->GetComponent<loom::CanvasGroup>()->Alpha(), 1);
+    EXPECT_EQ(popup_->animator->CurrentState(), "Shown");
 }
 
 TEST_F(DailyBonusPopupTest, NoNetworkAtTheEndOfTheRollMeansNoOffer) {
