@@ -1,5 +1,6 @@
 #include "screens/menu/MenuBuilder.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -156,6 +157,25 @@ MenuController* Build(SceneObject* parent, loom::Canvas* mainCanvas) {
     UIButton* howTos = Entry(p, "HowTos", Tr("UI/HowToPlay", "How to play"), "?", -560, colors);
     UIButton* settings = Entry(p, "Settings", Tr("UI/Settings", "Settings"), "\xE2\x9A\x99", -720, colors);
     UIButton* contact = Entry(p, "ContactUs", Tr("UI/Contact us", "Contact us"), "@", -880, colors);
+
+    // A small letter wheel at the foot of the panel, the game's own emblem.
+    SceneObject* wheel = loom::Widgets::CreateElement(p, "Wheel", {300, 300});
+    wheel->TransformAs<loom::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    wheel->TransformAs<loom::RectTransform>()->SetAnchoredPosition({0, 300});
+    Image* ring = loom::Widgets::CreateShape(wheel, "Ring", {300, 300}, palette.darkColor.WithAlpha(0.07f),
+                                            ShapeKind::Ellipse);
+    ring->SetRaycastTarget(false);
+    colors->AddSoft(ring, 0.07f);
+    const char* letters[] = {"W", "O", "R", "D", "S"};
+    for (int i = 0; i < 5; ++i) {
+        const float a = 1.5708f + static_cast<float>(i) * 1.2566f;
+        Image* bone = loom::Widgets::CreateShape(wheel, "Bone", {84, 84}, palette.darkColor, ShapeKind::Ellipse);
+        bone->Rect()->SetAnchoredPosition({100 * std::cos(a), 100 * std::sin(a)});
+        bone->SetRaycastTarget(false);
+        colors->_imagesToBeBlack.push_back(bone);
+        Text* letter = Label(&bone->Owner(), letters[i], 46, {84, 84}, palette.lightColor);
+        colors->_textsToBeWhite.push_back(letter);
+    }
 
     AddAnimator(root, panel, cover);
     auto* menu = root->AddComponent<MenuController>();

@@ -15,6 +15,7 @@
 #include "screens/bonus/DailyBonusPopupBuilder.h"
 #include "screens/bonus/DailyBonusPopupController.h"
 #include "screens/bonus/DailyCardPictures.h"
+#include "screens/bonus/DailyNumberCardController.h"
 #include "screens/buttons/BigButtonAnimationController.h"
 #include "screens/coins/CoinsBlockUIController.h"
 #include "screens/main/ScreenWidgets.h"
@@ -220,6 +221,43 @@ TEST_F(DailyBonusPopupTest, OfferTimesOutIntoCollectWithTheUndoubledBonus) {
     EXPECT_TRUE(ads_->requests.empty());
     popup_->ButtonPressed();
     EXPECT_EQ(sp_->AllCoins(), 100 + bonus);
+}
+
+// The digit states' behaviour of an animator-driven card: the card has ended once the first pass is
+// over and the animator stands on the digit asked for.
+class StopOnNumber : public loom::StateBehaviour {
+public:
+    explicit StopOnNumber(int number) : number_(number) {}
+    void OnStateUpdate(loom::Animator& a) override {
+        if (!a.GetBool("FirstPass") && a.GetInteger("Number") == number_) a.SetBool("Ended", true);
+    }
+
+private:
+    int number_;
+};
+
+TEST_F(DailyBonusPopupTest, AnimatorCardReportsItsEndOnceOnTheClampedDigit) {
+    loom::SceneObject* object = loom::SceneObject::Create("NumberCard");
+    auto* anim = object->AddComponent<loom::Animator>();
+    anim->AddState("Spin").AddState("Nine");
+    anim->AddBehaviour("Nine", std::make_shared<StopOnNumber>(9));
+    anim->AddTransition({"Spin", "Nine", {{loom::Animator::Condition::Kind::Equals, "Number", 9},
+                                          {loom::Animator::Condition::Kind::IsFalse, "FirstPass"}}});
+    auto* card = object->AddComponent<DailyNumberCardController>();
+    int ends = 0;
+    card->onAnimationEnd.Add([&ends, card](DailyNumberCardController* c) { ends += c == card ? 1 : 100; });
+
+    card->SwitchToNumber(12);
+    EXPECT_EQ(anim->GetInteger("Number"), 9);
+    EXPECT_TRUE(anim->GetBool("FirstPass"));
+    Run(0.2);
+    EXPECT_EQ(ends, 0);  // still on its first pass
+    card->OnFirstPassComplite();
+    Run(0.2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(card->Tracking());
+    Run(0.2);
+    EXPECT_EQ(ends, 1);
 }
 
 }  // namespace
