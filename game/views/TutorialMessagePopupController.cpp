@@ -1,8 +1,97 @@
 #include "game/views/TutorialMessagePopupController.h"
 
 #include "engine/runtime/SceneObject.h"
+#include "engine/tween/TweenTargets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/Widgets.h"
+#include "screens/play/MainSceneButtonManager.h"
+
+TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::SceneObject* parent) {
+    loom::SceneObject* root = loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, 230}, {0, 180});
+    root->SetActive(false);
+    const loom::Palette& palette = loom::Theme::Current();
+    loom::Image* back = loom::Widgets::CreateShape(root, "Back", {900, 230}, palette.foreground.WithAlpha(0.92f),
+                                                   loom::ShapeKind::RoundedRectangle, loom::Theme::kCornerLarge);
+    back->Rect()->Stretch();
+    // A small pointer under the card towards the letters.
+    loom::Image* pointer = loom::Widgets::CreateShape(&back->Owner(), "Pointer", {44, 44}, palette.foreground.WithAlpha(0.92f),
+                                                      loom::ShapeKind::RoundedRectangle, 6);
+    pointer->Rect()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    pointer->Rect()->SetAnchoredPosition({0, -4});
+    pointer->Rect()->SetLocalRotationZ(45);
+    pointer->SetRaycastTarget(false);
+    loom::Text* text = loom::Widgets::CreateText(root, "Message", "", loom::Theme::kTextBody, {820, 200},
+                                                 palette.background, loom::TextAnchor::MiddleCenter, true);
+    text->SetAutoSize(true, 28);
+    text->SetRaycastTarget(false);
+    auto* button = back->Owner().AddComponent<loom::Button>();
+    button->SetTintTransition(false);
+    auto* popup = root->AddComponent<TutorialMessagePopupController>();
+    popup->_messageText = text;
+    popup->_backImage = back;
+    button->OnClick().Add([h = loom::Handle<TutorialMessagePopupController>(popup)] {
+        if (h) h->OnButtonPressed();
+    });
+    return popup;
+}
+
+void TutorialMessagePopupController::OnEnable() {
+    _closing = false;
+    Show(nullptr);
+}
+
+void TutorialMessagePopupController::Show(Callback callback) {
+    loom::Text* text = _messageText.Get();
+    loom::Image* back = _backImage.Get();
+    if (text) {
+        text->SetText(message);
+        loom::Tweens::KillTweensOf(text);
+        text->SetAlpha(0);
+        loom::Tw::Fade(text, 1, kFadeDuration);
+    }
+    if (back) {
+        loom::Tweens::KillTweensOf(back);
+        back->SetAlpha(0);
+        loom::Tw::Fade(back, 1, kFadeDuration).OnComplete([callback] {
+            if (callback) callback();
+        });
+    } else if (callback) {
+        loom::Tw::BelongTo(loom::Tweens::DelayedCall(kFadeDuration, callback), &Owner());
+    }
+}
+
+void TutorialMessagePopupController::Hide(Callback callback) {
+    if (_closing) return;
+    _closing = true;
+    auto self = loom::Handle<TutorialMessagePopupController>(this);
+    auto done = [self, callback] {
+        if (!self) return;
+        self->_closing = false;
+        if (callback) callback();
+    };
+    loom::Text* text = _messageText.Get();
+    loom::Image* back = _backImage.Get();
+    if (text) {
+        loom::Tweens::KillTweensOf(text);
+        loom::Tw::Fade(text, 0, kFadeDuration);
+    }
+    if (back) {
+        loom::Tweens::KillTweensOf(back);
+        loom::Tw::Fade(back, 0, kFadeDuration).OnComplete(done);
+    } else {
+        loom::Tw::BelongTo(loom::Tweens::DelayedCall(kFadeDuration, done), &Owner());
+    }
+}
 
 void TutorialMessagePopupController::OnButtonPressed() {
     ++presses_;
-    Owner().SetActive(false);
+    if (MainSceneButtonManager* buttons = _buttonManager.Get()) buttons->StopTutorialAnimatingGameButtons();
+    auto self = loom::Handle<TutorialMessagePopupController>(this);
+    Hide([self] {
+        if (self) self->Owner().SetActive(false);
+    });
 }

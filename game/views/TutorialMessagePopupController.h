@@ -1,17 +1,47 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Handle.h"
 
-// The tutorial's message popup; its button closes it.
+namespace loom {
+class Image;
+class SceneObject;
+class Text;
+}  // namespace loom
+class MainSceneButtonManager;
+
+// The tutorial's message popup: a card with the tutorial text that fades in when shown; a press on it
+// (or a selection started after the tutorial) stops the bounce of the play scene's buttons and fades
+// it out, then deactivates it. While it is fading out further hides are ignored.
 class TutorialMessagePopupController : public loom::Component {
 public:
-    std::string message;
+    using Callback = std::function<void()>;
+    static constexpr float kFadeDuration = 0.5f;
 
+    std::string message;                                // written by the play screen before showing
+    loom::Handle<loom::Text> _messageText;              // the text that shows `message`
+    loom::Handle<loom::Image> _backImage;
+    loom::Handle<MainSceneButtonManager> _buttonManager;
+
+    // The popup under `parent` (an element of a 1080 x 1920 canvas), inactive.
+    static TutorialMessagePopupController* Create(loom::SceneObject* parent);
+
+    // Fades message and back in; the callback runs when the back image is in.
+    void Show(Callback callback = nullptr);
+    // Fades both out, then calls back; ignored (no callback) while a hide runs.
+    void Hide(Callback callback = nullptr);
     void OnButtonPressed();
+
+    bool Closing() const { return _closing; }
     int ButtonPresses() const { return presses_; }
 
+protected:
+    void OnEnable() override;
+
 private:
+    bool _closing = false;
     int presses_ = 0;
 };

@@ -121,7 +121,8 @@ protected:
         WriteAsset("WordsDB/AllInOne/enBonus.txt", "DAB\nNAB");
         WriteAsset("WordsDB/AllInOneSortedWords/enSTRSuitableWordsCache.json", "[[],[],[],[],[],[],[],[]]");
         WriteAsset("Levels/crosswords-en.json", Crosswords());
-        WriteAsset("Localization/en.json", R"({"UI/LVL": "Level", "UI/Daily": "Daily puzzle"})");
+        WriteAsset("Localization/en.json", R"({"UI/LVL": "Level", "UI/Daily": "Daily puzzle",
+            "CheerUp/InlevelCheerUp1": "Good!", "CheerUp/InlevelCheerUp4": "Amazing!"})");
         WriteAsset("Levels/levels.json", R"([{"words":[3,3],"fixedlevel":{"en":["TEN","NET","END"]}},
                                                {"words":[3,3]}])");
     }
