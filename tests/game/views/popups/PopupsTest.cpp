@@ -20,6 +20,8 @@
 
 namespace {
 
+using PlayPopups = PopupsFixture;
+
 // ---- Found-component popup: the timed share offer ------------------------------------------------
 
 class FoundComponent : public PopupsFixture {
@@ -110,7 +112,7 @@ struct RewardCase {
     int flying;
 };
 
-TEST_F(PopupsFixture, DailyRewardCreditsItsAmountOnceAndRestartsItsClock) {
+TEST_F(PlayPopups, DailyRewardCreditsItsAmountOnceAndRestartsItsClock) {
     // One coin in the air per 20 coins, at most 15; a reward under 20 still flies (and pays).
     const RewardCase cases[] = {{200, 15}, {100, 15}, {40, 15}, {10, 10}};
     for (const RewardCase& c : cases) {
@@ -133,7 +135,7 @@ TEST_F(PopupsFixture, DailyRewardCreditsItsAmountOnceAndRestartsItsClock) {
     }
 }
 
-TEST_F(PopupsFixture, DailyRewardClosedWithoutCollectingPaysNothing) {
+TEST_F(PlayPopups, DailyRewardClosedWithoutCollectingPaysNothing) {
     const int before = sp_->AllCoins();
     auto popup = loom::Handle<DiamondRewardPopupController>(DiamondRewardPopupController::Create(Root(), 100));
     Run(0.1);
@@ -146,7 +148,7 @@ TEST_F(PopupsFixture, DailyRewardClosedWithoutCollectingPaysNothing) {
     EXPECT_TRUE(sp_->startSceneCanContinueLoad);
 }
 
-TEST_F(PopupsFixture, DailyRewardTemplateBuildsThePopup) {
+TEST_F(PlayPopups, DailyRewardTemplateBuildsThePopup) {
     DiamondRewardPopupController::RegisterTemplate();
     auto* popup = loom::Templates::Instantiate<DiamondRewardPopupController>(DiamondRewardPopupController::kTemplateName, Root());
     ASSERT_NE(popup, nullptr);
@@ -163,7 +165,7 @@ struct CheerCase {
     const char* text;
 };
 
-TEST_F(PopupsFixture, CheerUpPicksItsTextAndPictureByLevel) {
+TEST_F(PlayPopups, CheerUpPicksItsTextAndPictureByLevel) {
     ExcellentPopupController* popup = ExcellentPopupController::Create(Root());
     const CheerCase cases[] = {
         {1, 6, true, 0, "GOOD!"},
@@ -187,7 +189,7 @@ TEST_F(PopupsFixture, CheerUpPicksItsTextAndPictureByLevel) {
     }
 }
 
-TEST_F(PopupsFixture, CheerUpStretchesItsBannerWaitsAndHidesItself) {
+TEST_F(PlayPopups, CheerUpStretchesItsBannerWaitsAndHidesItself) {
     ExcellentPopupController* popup = ExcellentPopupController::Create(Root());
     popup->wordIndex = 3;
     popup->Owner().SetActive(true);
@@ -215,7 +217,7 @@ TEST_F(PopupsFixture, CheerUpStretchesItsBannerWaitsAndHidesItself) {
 
 // ---- Tutorial message and light ------------------------------------------------------------------
 
-TEST_F(PopupsFixture, TutorialMessageFadesAndIgnoresHidesWhileClosing) {
+TEST_F(PlayPopups, TutorialMessageFadesAndIgnoresHidesWhileClosing) {
     TutorialMessagePopupController* popup = TutorialMessagePopupController::Create(Root());
     popup->message = "Swipe the letters";
     popup->Owner().SetActive(true);
@@ -240,7 +242,7 @@ TEST_F(PopupsFixture, TutorialMessageFadesAndIgnoresHidesWhileClosing) {
     EXPECT_FALSE(popup->Owner().ActiveSelf());
 }
 
-TEST_F(PopupsFixture, TutorialLightShowsItsHandAfterRealTimeAndHidesItAtOnce) {
+TEST_F(PlayPopups, TutorialLightShowsItsHandAfterRealTimeAndHidesItAtOnce) {
     TutorialLightController* light = TutorialLightController::Create();
     EXPECT_EQ(Toolbox::Instance()->tutorialLightController.Get(), light);
     loom::Time::SetTimeScale(0);  // the hand waits on real time
@@ -267,7 +269,7 @@ TEST_F(PopupsFixture, TutorialLightShowsItsHandAfterRealTimeAndHidesItAtOnce) {
 
 // ---- Start screen caption ------------------------------------------------------------------------
 
-TEST_F(PopupsFixture, CaptionFollowsThePageAndTakesKitchenNamesOnlyOnTheKitchenPage) {
+TEST_F(PlayPopups, CaptionFollowsThePageAndTakesKitchenNamesOnlyOnTheKitchenPage) {
     MainCaptionController* caption = MainCaptionController::Create(Root());
     using State = MainCaptionController::State;
     EXPECT_EQ(caption->_captionText->GetText(), "");

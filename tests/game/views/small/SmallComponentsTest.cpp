@@ -21,9 +21,9 @@
 
 namespace {
 
-using SmallViews = PopupsFixture;
+using SmallComponents = PopupsFixture;
 
-TEST_F(SmallViews, EnglishOnlyElementShowsInEnglishAlone) {
+TEST_F(SmallComponents, EnglishOnlyElementShowsInEnglishAlone) {
     using L = TvConstants::Languages;
     const L languages[] = {L::en, L::ru, L::es, L::it, L::pt, L::de, L::fr, L::tr, L::nl, L::sv};
     loom::SceneObject* holder = loom::SceneObject::Create("Holder");
@@ -45,7 +45,7 @@ struct RemovalCase {
     double aliveAt, goneAt;  // seconds after creation (the timer call, when not from start)
 };
 
-TEST_F(SmallViews, SelfRemovalWaitsItsTime) {
+TEST_F(SmallComponents, SelfRemovalWaitsItsTime) {
     const RemovalCase cases[] = {{true, 1.0f, 0.9, 1.1}, {true, 0.0f, 0.0, 0.05}, {false, 0.5f, 0.4, 0.6}};
     for (const RemovalCase& c : cases) {
         SCOPED_TRACE(c.removeTime);
@@ -68,7 +68,7 @@ TEST_F(SmallViews, SelfRemovalWaitsItsTime) {
     }
 }
 
-TEST_F(SmallViews, LinkClicksNameTheLinkUnderThePointer) {
+TEST_F(SmallComponents, LinkClicksNameTheLinkUnderThePointer) {
     loom::Text* text = loom::Widgets::CreateText(Root(), "Terms", "Read the <link=\"privacy\">privacy policy</link> now", 60,
                                                  {900, 120}, loom::Color::Black(), loom::TextAnchor::MiddleCenter);
     auto* handle = text->Owner().AddComponent<TextLinkHandle>();
@@ -94,7 +94,7 @@ TEST_F(SmallViews, LinkClicksNameTheLinkUnderThePointer) {
     EXPECT_EQ(clicks, std::vector<std::string>{"privacy|privacy policy|0"});
 }
 
-TEST_F(SmallViews, ConfettiRepeatsItsPicturesAndRestartsWhenShownAgain) {
+TEST_F(SmallComponents, ConfettiRepeatsItsPicturesAndRestartsWhenShownAgain) {
     WinPartsPool* pool = WinPartsPool::Create(Root(), 7);
     pool->partsSprs.resize(3);  // fewer pictures than pieces
     Run(0.1);
@@ -133,7 +133,7 @@ struct CardCase {
     bool ended;
 };
 
-TEST_F(SmallViews, BonusCardEndsOnlyOnItsNumberAfterTheFirstPass) {
+TEST_F(SmallComponents, BonusCardEndsOnlyOnItsNumberAfterTheFirstPass) {
     const CardCase cases[] = {{false, 3, true}, {true, 3, false}, {false, 2, false}};
     for (const CardCase& c : cases) {
         auto* animator = loom::SceneObject::Create("Cards")->AddComponent<loom::Animator>();
@@ -147,7 +147,7 @@ TEST_F(SmallViews, BonusCardEndsOnlyOnItsNumberAfterTheFirstPass) {
     }
 }
 
-TEST_F(SmallViews, GlareSweepsAcrossEveryFewSeconds) {
+TEST_F(SmallComponents, GlareSweepsAcrossEveryFewSeconds) {
     loom::Image* picture = loom::Widgets::CreateShape(Root(), "Picture", {200, 200}, loom::Color::White());
     DiamondGlareScript* glare = DiamondGlareScript::Create(&picture->Owner());
     const auto* band = glare->Owner().GetComponent<GlareGraphic>();
@@ -166,7 +166,7 @@ TEST_F(SmallViews, GlareSweepsAcrossEveryFewSeconds) {
     EXPECT_GE(band->BandPolygon().size(), 4u);
 }
 
-TEST_F(SmallViews, GlintAndSpinnerMoveOnScaledTime) {
+TEST_F(SmallComponents, GlintAndSpinnerMoveOnScaledTime) {
     auto glint = loom::Handle<GlintController>(GlintController::Create(Root()));
     auto* spinner = loom::SceneObject::Create("Wheel")->AddComponent<Spinner>();
     Run(0.5);
