@@ -16,6 +16,7 @@
 namespace {
 
 using Cond = loom::Animator::Condition;
+constexpr float kDim = 0.62f;  // how dark the screen goes around the light
 
 // The light's clips: off, fading away, and lighting a small or a big spot (the spot closes in on
 // its target from wider).
@@ -24,11 +25,11 @@ void AddLightStates(loom::Animator& animator) {
     auto off = loom::AnimationClip::Create("light_off", 0.01f);
     off->Key("alpha", 0, 0).Key("alpha", 0.01f, 0);
     auto hide = loom::AnimationClip::Create("light_hide", 0.3f);
-    hide->Key("alpha", 0, 1).Key("alpha", 0.3f, 0);
+    hide->Key("alpha", 0, kDim).Key("alpha", 0.3f, 0);
     auto small = loom::AnimationClip::Create("light_small", 0.45f);
-    small->Key("alpha", 0, 0).Key("alpha", 0.25f, 1).Key("scale", 0, 2.2f, loom::Ease::OutCubic).Key("scale", 0.45f, 1);
+    small->Key("alpha", 0, 0).Key("alpha", 0.25f, kDim).Key("scale", 0, 2.2f, loom::Ease::OutCubic).Key("scale", 0.45f, 1);
     auto big = loom::AnimationClip::Create("light_big", 0.45f);
-    big->Key("alpha", 0, 0).Key("alpha", 0.25f, 1).Key("scale", 0, 3.2f, loom::Ease::OutCubic).Key("scale", 0.45f, 1.8f);
+    big->Key("alpha", 0, 0).Key("alpha", 0.25f, kDim).Key("scale", 0, 3.2f, loom::Ease::OutCubic).Key("scale", 0.45f, 1.8f);
     for (const auto& clip : {off, hide, small, big}) player.AddClip(clip);
     animator.AddState("Off", "light_off").AddState("Hidden", "light_hide").AddState("Small", "light_small").AddState("Big", "light_big");
     animator.SetDefaultState("Off");
@@ -52,7 +53,7 @@ TutorialLightController* TutorialLightController::Create(loom::SceneObject* pare
     root->SetActive(false);
     loom::SceneObject* light = loom::Widgets::CreateElement(root, "Light", {240, 240});
     auto* dim = light->AddComponent<SpotlightGraphic>();
-    dim->SetColor(loom::Color(0.05f, 0.04f, 0.03f, 0.62f));
+    dim->SetColor(loom::Color(0.05f, 0.04f, 0.03f, 0));
     auto* animator = light->AddComponent<loom::Animator>();
     AddLightStates(*animator);
     loom::SceneObject* hand = loom::Widgets::CreateElement(root, "Hand", {10, 10});

@@ -50,7 +50,7 @@ void AddPopupStates(loom::Animator& animator, loom::CanvasGroup* group) {
 
 // The share symbol: three dots joined by two strokes.
 void ShareIcon(loom::SceneObject* parent, loom::Color color) {
-    loom::SceneObject* icon = loom::Widgets::CreateElement(parent, "ShareIcon", {70, 70}, {-92, 0});
+    loom::SceneObject* icon = loom::Widgets::CreateElement(parent, "ShareIcon", {70, 70}, {-112, 0});
     const loom::Vec2 dots[3] = {{-20, 0}, {18, 20}, {18, -20}};
     for (int i = 1; i < 3; ++i) {
         loom::Image* stroke = loom::Widgets::CreateShape(icon, "Stroke", {46, 7}, color, loom::ShapeKind::RoundedRectangle, 3.5f);
@@ -109,16 +109,16 @@ FoundComponentController* FoundComponentController::Create(loom::SceneObject* pa
     word->Rect()->SetAnchoredPosition({0, -110});
 
     // The share offer: a pill with the share symbol and "+N" coins, its time bar below.
-    loom::Image* share = loom::Widgets::CreateShape(card, "ShareButton", {360, 116}, palette.positive,
+    loom::Image* share = loom::Widgets::CreateShape(card, "ShareButton", {390, 116}, palette.positive,
                                                     loom::ShapeKind::RoundedRectangle, 58);
     share->Rect()->SetAnchoredPosition({0, -250});
     ShareIcon(&share->Owner(), loom::Color::White());
     loom::Text* coinsText = loom::Widgets::CreateText(&share->Owner(), "ShareCoins", "+0", loom::Theme::kTextTitle, {170, 100},
                                                       loom::Color::White(), loom::TextAnchor::MiddleCenter, true);
-    coinsText->Rect()->SetAnchoredPosition({20, 0});
+    coinsText->Rect()->SetAnchoredPosition({4, 0});
     coinsText->SetRaycastTarget(false);
     loom::Image* coin = PopupKit::CoinIcon(&share->Owner(), "Coin", 62);
-    coin->Rect()->SetAnchoredPosition({128, 0});
+    coin->Rect()->SetAnchoredPosition({136, 0});
     loom::Image* barBack = loom::Widgets::CreateShape(&share->Owner(), "ShareBarBack", {300, 16}, palette.muted.WithAlpha(0.35f),
                                                       loom::ShapeKind::RoundedRectangle, 8);
     barBack->Rect()->SetAnchoredPosition({0, -86});

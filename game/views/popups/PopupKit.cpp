@@ -240,11 +240,22 @@ loom::Image* Card(loom::SceneObject* parent, const std::string& name, loom::Vec2
 }
 
 loom::Image* CoinIcon(loom::SceneObject* parent, const std::string& name, float size) {
-    loom::Image* coin = loom::Widgets::CreateShape(parent, name, {size, size}, loom::Theme::Light().coin, loom::ShapeKind::Ellipse);
-    loom::Image* rim = loom::Widgets::CreateShape(&coin->Owner(), "Rim", {size * 0.66f, size * 0.66f},
-                                                 loom::Color::FromHex(0xE0A526), loom::ShapeKind::Ellipse, 0, size * 0.07f);
-    rim->SetRaycastTarget(false);
+    // An edge a shade darker, the face a little up from it, a rim and a shine: a coin that stands
+    // apart from the next one in a pile.
+    loom::Image* coin = loom::Widgets::CreateShape(parent, name, {size, size}, loom::Color::FromHex(0xC98A12), loom::ShapeKind::Ellipse);
     coin->SetRaycastTarget(false);
+    loom::Image* face = loom::Widgets::CreateShape(&coin->Owner(), "Face", {size * 0.9f, size * 0.9f}, loom::Theme::Light().coin,
+                                                  loom::ShapeKind::Ellipse);
+    face->Rect()->SetAnchoredPosition({0, size * 0.03f});
+    face->SetRaycastTarget(false);
+    loom::Image* rim = loom::Widgets::CreateShape(&face->Owner(), "Rim", {size * 0.62f, size * 0.62f},
+                                                 loom::Color::FromHex(0xE0A526), loom::ShapeKind::Ellipse, 0, size * 0.06f);
+    rim->SetRaycastTarget(false);
+    loom::Image* shine = loom::Widgets::CreateShape(&face->Owner(), "Shine", {size * 0.2f, size * 0.12f}, loom::Color(1, 1, 1, 0.6f),
+                                                   loom::ShapeKind::Ellipse);
+    shine->Rect()->SetAnchoredPosition({-size * 0.2f, size * 0.24f});
+    shine->Rect()->SetLocalRotationZ(30);
+    shine->SetRaycastTarget(false);
     return coin;
 }
 

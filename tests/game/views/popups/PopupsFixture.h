@@ -6,6 +6,7 @@
 #include "engine/os/Paths.h"
 #include "engine/os/Random.h"
 #include "engine/prefs/PreferenceStorage.h"
+#include "engine/render/Presentation.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/TestDriver.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +27,8 @@ class PopupsFixture : public ::testing::Test {
 protected:
     PopupsFixture() {
         loom::Random::Seed(7);
+        // The frame systems (tweens, pointer routing) belong to this engine from its first frame on.
+        loom::Presentation::EnsureInstalled();
         loom::Screen::SetSize(1080, 1920);
         loom::PreferenceStorage::Shared().Reload();
         Localization::ResetForTesting();
