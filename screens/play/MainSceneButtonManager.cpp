@@ -14,6 +14,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/SuperHintPopupController.h"
+#include "game/views/popups/FoundComponentController.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/colors/ColorManager.h"
 #include "screens/kitchen/KitchenManager.h"
@@ -159,7 +160,13 @@ void MainSceneButtonManager::ShowFoundComponentPopup(const std::string& word, in
     foundWord_ = word;
     foundPicture_ = picture;
     if (StatePersister* sp = Sp()) sp->foundComponentPopupShowing = true;
-    if (loom::SceneObject* popup = _foundComponentPopup.Get()) popup->SetActive(true);
+    if (loom::SceneObject* popup = _foundComponentPopup.Get()) {
+        if (auto* found = popup->GetComponent<FoundComponentController>()) {
+            found->foundedWord = word;
+            found->image = picture;
+        }
+        popup->SetActive(true);
+    }
 }
 
 void MainSceneButtonManager::ForceEnableKlichnik() {
