@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -148,6 +149,16 @@ loom::SpritePtr BannerTailPicture() {
 }
 
 loom::SpritePtr ComponentPicture(int picture, const std::string& word) {
+    // Painting takes milliseconds: each picture is painted once and kept.
+    static std::map<int, loom::SpritePtr> cache;
+    if (picture >= 0)
+        if (auto it = cache.find(picture); it != cache.end()) return it->second;
+    loom::SpritePtr painted = PaintComponentPicture(picture, word);
+    if (picture >= 0) cache.emplace(picture, painted);
+    return painted;
+}
+
+loom::SpritePtr PaintComponentPicture(int picture, const std::string& word) {
     constexpr int kS = 256;
     const unsigned seed = picture >= 0 ? static_cast<unsigned>(picture) : static_cast<unsigned>(word.size() * 7u);
     const float hue = picture >= 0 ? std::fmod(static_cast<float>(seed) * 0.137f + 0.02f, 1.0f) : 0.1f;

@@ -49,7 +49,10 @@ loom::SpritePtr BannerTailPicture();
 loom::Color CheerColor(int level);
 // A kitchen component's picture: a round dish tile with a glyph, coloured by the picture number
 // (a picture below 0 gets a neutral tile).
+// Painted once per picture number and kept (the word only matters for a picture below 0).
 loom::SpritePtr ComponentPicture(int picture, const std::string& word);
+// The painting itself, every call anew.
+loom::SpritePtr PaintComponentPicture(int picture, const std::string& word);
 // A confetti piece's picture (coloured, several shapes by `index`).
 loom::SpritePtr ConfettiPicture(int index);
 

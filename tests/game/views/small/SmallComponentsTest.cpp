@@ -12,6 +12,7 @@
 #include "game/views/small/DiamondGlareScript.h"
 #include "game/views/small/GlareGraphic.h"
 #include "game/views/small/GlintController.h"
+#include "game/views/small/LogoScript.h"
 #include "game/views/small/RemoveObject.h"
 #include "game/views/small/Spinner.h"
 #include "game/views/small/TextLinkHandle.h"
@@ -176,6 +177,24 @@ TEST_F(SmallComponents, GlintAndSpinnerMoveOnScaledTime) {
     EXPECT_TRUE(glint);
     Run(0.2);
     EXPECT_FALSE(glint);  // grown, held, faded and gone after 2 s
+}
+
+TEST_F(SmallComponents, LogoWaitsForStartUpThenWipesInAndPlaysItsFrames) {
+    sp_->startPreloadCompleted = false;
+    LogoScript* logo = LogoScript::Create(Root());
+    logo->sprites = LogoScript::DrawingFrames(4, 40);
+    Run(2);
+    EXPECT_EQ(logo->ShownFrame(), 0);
+    EXPECT_FLOAT_EQ(logo->logoMat->GetFloat(LogoScript::kMaskOffset), 0);  // still waiting
+    sp_->startPreloadCompleted = true;
+    Run(0.9);
+    EXPECT_EQ(logo->ShownFrame(), 0);  // the drawing frames wait logoDelay
+    Run(0.3);
+    EXPECT_EQ(logo->ShownFrame(), 3);  // 0.02 s a frame
+    EXPECT_FLOAT_EQ(logo->waitRate, 0.02f);
+    Run(2);
+    EXPECT_FLOAT_EQ(logo->logoMat->GetFloat(LogoScript::kMaskOffset), 1);
+    EXPECT_EQ(logo->ShownFrame(), 3);
 }
 
 }  // namespace
