@@ -60,7 +60,7 @@ void TutorialMessagePopupController::Show(Callback callback) {
             if (callback) callback();
         });
     } else if (callback) {
-        loom::Tw::BelongTo(loom::Tweens::DelayedCall(kFadeDuration, callback), &Owner());
+        callback();  // nothing to fade in
     }
 }
 
@@ -83,7 +83,7 @@ void TutorialMessagePopupController::Hide(Callback callback) {
         loom::Tweens::KillTweensOf(back);
         loom::Tw::Fade(back, 0, kFadeDuration).OnComplete(done);
     } else {
-        loom::Tw::BelongTo(loom::Tweens::DelayedCall(kFadeDuration, done), &Owner());
+        done();  // nothing to fade out
     }
 }
 

@@ -15,7 +15,8 @@ class MainSceneButtonManager;
 
 // The tutorial's message popup: a card with the tutorial text that fades in when shown; a press on it
 // (or a selection started after the tutorial) stops the bounce of the play scene's buttons and fades
-// it out, then deactivates it. While it is fading out further hides are ignored.
+// it out, then deactivates it. While it is fading out further hides are ignored. A popup without its
+// text and back image has nothing to fade: it shows and hides at once.
 class TutorialMessagePopupController : public loom::Component {
 public:
     using Callback = std::function<void()>;
