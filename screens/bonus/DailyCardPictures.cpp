@@ -30,7 +30,7 @@ const loom::TextPicture& Glyph(int digit) {
     static const std::vector<loom::TextPicture> glyphs = [] {
         std::vector<loom::TextPicture> out;
         loom::TextStyle style;
-        style.pixelSize = 150;
+        style.pixelSize = 170;
         style.bold = true;
         style.align = loom::TextAlign::Center;
         for (int d = 0; d < 10; ++d) {

@@ -12,8 +12,8 @@
 namespace DailyCardPictures {
 
 constexpr int kPictures = 51;
-constexpr int kWidth = 150;
-constexpr int kHeight = 200;
+constexpr int kWidth = 208;
+constexpr int kHeight = 280;
 
 const std::vector<loom::SpritePtr>& Numbers();
 // The digit a picture shows at rest, or -1 for a picture between two digits.
