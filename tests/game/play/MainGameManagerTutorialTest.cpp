@@ -100,7 +100,8 @@ TEST_F(PlayTutorial, StepsFollowTheLevelAndTheFoundWords) {
     StartTutorial();
     PlayWord("BAT");  // a real drag takes over from the hand
     EXPECT_THAT(mgm_->Level().solvedWords, ElementsAre("BAT"));
-    // Step 2: the popup goes, the hand spells the next unfound word.
+    // Step 2: the popup goes (once it has faded), the hand spells the next unfound word.
+    driver_.RunSeconds(0.6);
     EXPECT_FALSE(tutorialMessage_->ActiveSelf());
     EXPECT_EQ(feedback_.Count("step2"), 1);
     EXPECT_TRUE(mgm_->IsTutorialHandMoving());
@@ -151,6 +152,7 @@ TEST_P(TutorialAtLevelStart, FromTheThirdLevelTheStartsCheckClosesTheTutorial) {
     // The player's next selection presses the closing popup's button.
     PlayWord("BAT");
     EXPECT_EQ(Popup()->ButtonPresses(), 1);
+    driver_.RunSeconds(0.6);
     EXPECT_FALSE(tutorialMessage_->ActiveSelf());
     EXPECT_EQ(feedback_.Count("step3"), 1);
 }
