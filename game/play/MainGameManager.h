@@ -241,6 +241,8 @@ private:
     void HideTutorialMessage();
     void SetTutorialButtonInteractable(bool interactable);
     void BindButtons();
+    // Takes the coin off a crossword cell (letter -1) or a daily word's letter; false when it has none.
+    bool TakeCoinOf(int cellOrWord, int letter);
     loom::Vec3 HandWorldPosition() const;
     std::string SelectedWord() const;
     void ResolveServices();

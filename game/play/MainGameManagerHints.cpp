@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTargets.h"
 #include "game/play/MainGameManager.h"
+#include "game/content/WordText.h"
 #include "game/play/PlayFeedback.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
@@ -135,22 +136,31 @@ void MainGameManager::OpenHint(std::function<void(bool)> callback) {
     }));
 
     if (_level.crossword) {
-        const int index = cell ? cell->selfIndex : -1;
-        auto& coins = _level.crossCoinsPositions;
-        if (auto it = std::find(coins.begin(), coins.end(), index); index >= 0 && it != coins.end()) {
-            coins.erase(it);
-            if (cell) cell->DisableCoin();
-            AnimateFlyingCoinsToUp(position, _hintFlyTime, 0, false);
-        }
-    } else if (auto it = _level.bonusCoinsWords.find(wordIndex); it != _level.bonusCoinsWords.end()) {
-        auto& letters = it->second;
-        if (auto at = std::find(letters.begin(), letters.end(), charIndex); at != letters.end()) {
-            letters.erase(at);
-            if (cell) cell->DisableCoin();
-            AnimateFlyingCoinsToUp(grid->GetCharPositionRegular(wordIndex, charIndex), kDailyHintCoinFlight, _hintFlyTime,
-                                   false);
-        }
+        if (cell && TakeCoinOf(cell->selfIndex, -1)) AnimateFlyingCoinsToUp(position, _hintFlyTime, 0, false);
+    } else if (TakeCoinOf(wordIndex, charIndex)) {
+        AnimateFlyingCoinsToUp(grid->GetCharPositionRegular(wordIndex, charIndex), kDailyHintCoinFlight, _hintFlyTime,
+                               false);
     }
+}
+
+bool MainGameManager::TakeCoinOf(int cellOrWord, int letter) {
+    WordsViewController* grid = _wordsViewController.Get();
+    if (_level.crossword) {
+        auto& coins = _level.crossCoinsPositions;
+        auto it = std::find(coins.begin(), coins.end(), cellOrWord);
+        if (cellOrWord < 0 || it == coins.end()) return false;
+        coins.erase(it);
+        if (EmptyFrameUIController* frame = grid ? grid->CrossFrame(cellOrWord) : nullptr) frame->DisableCoin();
+        return true;
+    }
+    auto it = _level.bonusCoinsWords.find(cellOrWord);
+    if (it == _level.bonusCoinsWords.end()) return false;
+    auto& letters = it->second;
+    auto at = std::find(letters.begin(), letters.end(), letter);
+    if (at == letters.end()) return false;
+    letters.erase(at);
+    if (EmptyFrameUIController* frame = grid ? grid->DailyFrame(cellOrWord, letter) : nullptr) frame->DisableCoin();
+    return true;
 }
 
 void MainGameManager::PencilHintApply(loom::Vec3 charPos, EmptyFrameUIController* emptyFrame) {
@@ -164,6 +174,19 @@ void MainGameManager::OpenSuperHints() {
     StatePersister* sp = _sp.Get();
     WordsViewController* grid = _wordsViewController.Get();
     if (!sp || !grid) return;
+    // The picked cells in the order the grid opens them: (crossword cell or daily word, letter).
+    std::vector<std::pair<int, int>> checked;
+    if (_level.crossword) {
+        for (int cell = 0; cell < WordsViewController::kGridCells; ++cell)
+            if (const EmptyFrameUIController* frame = grid->CrossFrame(cell); frame && frame->CheckedForHint())
+                checked.emplace_back(cell, -1);
+    } else {
+        for (std::size_t w = 0; w < _level.wordsOnLevel.size(); ++w)
+            for (std::size_t c = 0; c < WordText::Length(_level.wordsOnLevel[w]); ++c)
+                if (const EmptyFrameUIController* frame = grid->DailyFrame(static_cast<int>(w), static_cast<int>(c));
+                    frame && frame->CheckedForHint())
+                    checked.emplace_back(static_cast<int>(w), static_cast<int>(c));
+    }
     const std::vector<loom::Vec3> cells = _level.crossword
                                               ? grid->OpenCharBySuperHintButtonPressedCrossword(_hintFlyTime, kSuperHintStep)
                                               : grid->OpenCharBySuperHintButtonPressedWord(_hintFlyTime, kSuperHintStep);
@@ -172,6 +195,10 @@ void MainGameManager::OpenSuperHints() {
         Feedback().LogHintUsed("special_hint", sp->CurrentLevel());
         AnimateHintFly(cells[i], offset);
         StartRoutine(CallAfter(offset + _hintFlyTime, [] { Feedback().PlayHintSound(); }));
+        // A shown letter hides its coin: that coin is paid out now, as a hint's is, so that it is
+        // neither lost nor paid twice once the level is resumed with its hinted cells.
+        if (cells.size() == checked.size() && TakeCoinOf(checked[i].first, checked[i].second))
+            AnimateFlyingCoinsToUp(cells[i], _hintFlyTime, offset + _hintFlyTime, false);
     }
     sp->SetSuperHintsUsed(sp->SuperHintsUsed() + 1);
 

@@ -198,6 +198,24 @@ INSTANTIATE_TEST_SUITE_P(Stock, SuperHintPayment,
                                            SuperCase{"DiscountedCells", 0, 1000, 2, 0.75f, 0, 850}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlayHints, SuperHintOnACoinCellPaysThatCoinOnce) {
+    StartPlay();
+    sp_->SetSpecialHints(2);
+    const int coins = sp_->AllCoins();
+    grid_->CrossFrame(0)->SetCheckedForHint(true);
+    grid_->CrossFrame(1)->SetCheckedForHint(true);  // the coin cell
+    mgm_->OpenSuperHints();
+    EXPECT_THAT(mgm_->Level().crossCoinsPositions, Not(Contains(1)));
+    EXPECT_FALSE(grid_->CrossFrame(1)->CoinShown());
+    EXPECT_EQ(sp_->AllCoins(), coins);
+    driver_.RunSeconds(1.5);
+    EXPECT_EQ(sp_->AllCoins(), coins + 1);
+    PlayWord("BAT");
+    driver_.RunSeconds(1.5);
+    EXPECT_EQ(sp_->AllCoins(), coins + 1);
+    EXPECT_EQ(feedback_.Count("coinDrop"), 1);
+}
+
 // ---- Shuffle ------------------------------------------------------------------------------------
 
 TEST_F(PlayHints, TwoPlacesAlwaysTradeAndLargerSetsAlwaysMove) {
