@@ -169,4 +169,17 @@ void BM_GenerateDailyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateDailyLevel)->Arg(0)->Arg(9)->Arg(18)->Unit(benchmark::kMillisecond);
 
+// The shuffle's permutation of N circle places (passes repeat until a place moved).
+void BM_ShuffleBones(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<loom::Vec3> places;
+    for (int i = 0; i < n; ++i) places.push_back({static_cast<float>(i), static_cast<float>(i % 3), 0});
+    loom::Random::Seed(7);
+    for (auto _ : state) {
+        MainGameManager::ShuffleBones(places);
+        benchmark::DoNotOptimize(places.data());
+    }
+}
+BENCHMARK(BM_ShuffleBones)->Arg(2)->Arg(7);
+
 }  // namespace
