@@ -1,6 +1,7 @@
 #include "game/views/CharsStackViewController.h"
 
 #include "engine/render/Renderers.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/runtime/SceneObject.h"
 #include "game/content/WordText.h"
 #include "game/views/BoneController.h"
@@ -30,9 +31,13 @@ void CharsStackViewController::UpdateColor() {
 void CharsStackViewController::Refresh() {
     if (!textObject_) return;
     textObject_->SetText(text_);
-    // The plate hugs the letters: about 0.62 of the letter size per letter, plus margins.
-    const float letters = static_cast<float>(WordText::Length(text_));
-    plate_->SetSize({letters * kLetterSize * 0.66f + 0.8f, kLetterSize * 1.25f});
+    // The plate hugs the letters (measured in the product font, wide letters such as Ж included),
+    // plus margins.
+    loom::TextStyle style;
+    style.pixelSize = 64;
+    style.bold = true;
+    const float width = text_.empty() ? 0.0f : loom::TextRasterizer::Measure(text_, style).x / 64.0f * kLetterSize;
+    plate_->SetSize({width + 0.8f, kLetterSize * 1.25f});
     plate_->SetAlpha(text_.empty() ? 0.0f : 1.0f);
 }
 

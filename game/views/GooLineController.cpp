@@ -10,12 +10,9 @@
 
 namespace {
 
-float EaseInOutSine(float t) { return loom::EvaluateEase(loom::Ease::InOutSine, t); }
-float EaseLinear(float t) { return t; }
-
+// The scene may pick any curve for either half of a segment.
 WordsLayout::EaseFn EaseOf(loom::Ease ease) {
-    // The scene may pick another curve; only the two the trail uses have a plain function here.
-    return ease == loom::Ease::Linear ? &EaseLinear : &EaseInOutSine;
+    return [ease](float t) { return loom::EvaluateEase(ease, t); };
 }
 
 }  // namespace
@@ -60,13 +57,16 @@ float GooLineController::DrawLine(loom::Vec3 end, float startSize, float endSize
     loom::ObjectPool* pool = Pool();
     if (!pool) return distance;
     loom::SceneObject* container = _gooContainer.Get() ? _gooContainer.Get() : &Owner();
+    const WordsLayout::EaseFn easeStart = EaseOf(_easingStart);
+    const WordsLayout::EaseFn easeEnd = EaseOf(_easingEnd);
     for (int i = 0; i <= n; ++i) {
         const float t = std::clamp(static_cast<float>(i) / static_cast<float>(n), 0.0f, 1.0f);
         const loom::Vec3 at = start + (end - start) * t;
         loom::SceneObject* dot = pool->Get(at, container);
         if (!dot) continue;  // the pool ran dry: this dot is left out
+        dot->GetTransform().SetRotationZ(0);
         if (auto* shape = dot->GetComponent<loom::ShapeRenderer>()) shape->SetColor(color);
-        const float s = WordsLayout::TrailDotScale(i, n, startSize, middle, endSize, EaseOf(_easingStart), EaseOf(_easingEnd));
+        const float s = WordsLayout::TrailDotScale(i, n, startSize, middle, endSize, easeStart, easeEnd);
         dot->GetTransform().SetLocalScale({s, s, 1});
         goos_.emplace_back(dot);
     }

@@ -103,7 +103,8 @@ float TrailMiddleSize(float distance, float startSize, float minSize, float thin
     return startSize + (minSize - startSize) * f;
 }
 
-float TrailDotScale(int i, int n, float startSize, float middle, float endSize, EaseFn easeStart, EaseFn easeEnd) {
+float TrailDotScale(int i, int n, float startSize, float middle, float endSize, const EaseFn& easeStart,
+                    const EaseFn& easeEnd) {
     const float h = static_cast<float>(n) / 2.0f;
     const int q = n / 2;
     if (i <= q) {

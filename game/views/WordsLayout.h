@@ -54,8 +54,9 @@ int TrailSteps(float distance, int samplingRate);
 // Size of the middle dot: startSize up to `thinFrom`, `minSize` from `thinTo`, linear between.
 float TrailMiddleSize(float distance, float startSize, float minSize, float thinFrom, float thinTo);
 // Scale of dot i of n + 1: eased from startSize to middle over the first half, then to endSize.
-using EaseFn = float (*)(float);
-float TrailDotScale(int i, int n, float startSize, float middle, float endSize, EaseFn easeStart, EaseFn easeEnd);
+using EaseFn = std::function<float(float)>;
+float TrailDotScale(int i, int n, float startSize, float middle, float endSize, const EaseFn& easeStart,
+                    const EaseFn& easeEnd);
 
 // What a super-hint pick of `checked` cells leaves: special hints first, coins for the rest.
 struct SuperHintPick {
