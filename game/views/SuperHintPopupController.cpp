@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Physics2D.h"
 #include "engine/render/Renderers.h"
 #include "engine/runtime/SceneObject.h"
@@ -71,9 +72,9 @@ void SuperHintPopupController::BuildLook() {
     loom::SceneObject* dim = loom::SceneObject::Create("Dim", &owner);
     dim_ = dim->AddComponent<loom::ShapeRenderer>();
     dim_->SetKind(loom::ShapeKind::Rectangle);
-    dim_->SetSize({200, 200});
     dim_->SetSortingLayer(kDimLayer);
-    dim->AddComponent<loom::BoxCollider2D>()->SetSize({200, 200});
+    dimCollider_ = dim->AddComponent<loom::BoxCollider2D>();
+    FitDim();
     dim->AddComponent<PickerPress>(nullptr);
 
     // The price chip: coins left and special hints left.
@@ -178,6 +179,23 @@ void SuperHintPopupController::BuildLook() {
     });
 }
 
+void SuperHintPopupController::FitDim() {
+    // Over what the main camera shows, a little more on each side (no larger: every pixel of the
+    // shape is drawn).
+    loom::Vec2 size{12, 20};
+    loom::Vec3 centre = GetTransform().Position();
+    if (const loom::Camera* camera = loom::Camera::Main()) {
+        const float height = camera->OrthographicSize() * 2;
+        size = {height * camera->Aspect() + 1, height + 1};
+        centre = camera->GetTransform().Position();
+    }
+    if (dim_) {
+        dim_->SetSize(size);
+        dim_->Owner().GetTransform().SetPosition({centre.x, centre.y, GetTransform().Position().z});
+    }
+    if (dimCollider_) dimCollider_->SetSize(size);
+}
+
 void SuperHintPopupController::ApplyLook() {
     // The dim takes the inverse of the page: dark over the light look, light over the dark one, so
     // that a checked cell's border (the page colour) stands out on it.
@@ -246,6 +264,7 @@ void SuperHintPopupController::OnEnable() {
     SwitchInterface(true);
     showing_ = true;
 
+    FitDim();
     ApplyLook();
     SetDimAlpha(0);
     if (confirm_) {

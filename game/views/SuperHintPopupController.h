@@ -13,6 +13,7 @@ class EmptyFrameUIController;
 class WordsViewController;
 namespace loom {
 class Animator;
+class BoxCollider2D;
 class Button;
 class Image;
 class LineRenderer;
@@ -111,6 +112,7 @@ private:
     };
     void BuildLook();
     void ApplyLook();
+    void FitDim();
     void SetDimAlpha(float a);
     void ShowNumbers(int coins, int specialHints);
     void OpenConfirm();
@@ -131,6 +133,7 @@ private:
     int _currentSpecialHintsNumber = 0;
 
     loom::ShapeRenderer* dim_ = nullptr;
+    loom::BoxCollider2D* dimCollider_ = nullptr;
     loom::SceneObject* chip_ = nullptr;
     loom::ShapeRenderer* chipPlate_ = nullptr;
     loom::ShapeRenderer* coinIcon_ = nullptr;

@@ -11,8 +11,11 @@
 #include "engine/runtime/TestDriver.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
+#include "game/views/EmptyFrameUIController.h"
 #include "game/views/GooLineController.h"
 #include "game/views/PlayViewsPreview.h"
+#include "game/views/SuperHintPopupController.h"
+#include "game/views/UIPensilHint.h"
 #include "game/views/WordsViewController.h"
 
 namespace {
@@ -70,5 +73,47 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     Toolbox::ResetForTesting();
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the play screen with the super-hint picker open over a full grid (the dim, the lifted
+// cells of the unopened half, two of them checked, the confirm button) and the hint pencil drawing.
+void BM_PlayScreenFrameWithSuperHintPicker(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Toolbox::ResetForTesting();
+    {
+        loom::TestDriver driver;
+        driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
+        loom::Presentation::Install(driver.GetEngine());
+        PlayViewsPreview preview(false);
+        loom::SceneObject* pickerObject = loom::SceneObject::Create("Picker", preview.root);
+        pickerObject->GetTransform().SetPosition({0, PlayViewsPreview::kStackY, 0});
+        pickerObject->SetActive(false);
+        auto* picker = pickerObject->AddComponent<SuperHintPopupController>();
+        picker->wordsViewController = preview.words;
+        preview.words->_superHintPopup = picker;
+        std::vector<std::string> words;
+        std::vector<std::vector<int>> positions;
+        std::vector<int> coins;
+        FullGrid(words, positions, coins);
+        preview.ShowCrossword(words, positions, coins);
+        for (int w = 0; w < static_cast<int>(words.size()); w += 2) preview.words->OpenWord(w);
+        preview.PlaceBones(U"STREAMH");
+        auto* pencil = loom::SceneObject::Create("Pencil", preview.root)->AddComponent<UIPensilHint>();
+        driver.RunFrames(60);
+        pickerObject->SetActive(true);
+        picker->EmptyFrames()[0]->SetCheckedForHint(true);
+        picker->EmptyFrames()[1]->SetCheckedForHint(true);
+        picker->SelectionChanged();
+        driver.RunFrames(30);
+        for (auto _ : state) {
+            if (pencil->State() == UIPensilHint::HintState::Wait)
+                pencil->ApplyPensilHint(preview.words->GetCharPositionCrossword(15), nullptr);
+            driver.RunFrames(1);
+        }
+        state.counters["lifted"] = static_cast<double>(picker->EmptyFrames().size());
+    }
+    Toolbox::ResetForTesting();
+}
+BENCHMARK(BM_PlayScreenFrameWithSuperHintPicker)->Unit(benchmark::kMillisecond);
 
 }  // namespace
