@@ -9,7 +9,7 @@ void UISuperHint::Awake() {
     circle_ = Owner().AddComponent<loom::ShapeRenderer>();
     circle_->SetKind(loom::ShapeKind::Ellipse);
     circle_->SetSize({0.45f, 0.45f});
-    circle_->SetSortingLayer(40);
+    circle_->SetSortingLayer(81);
 
     loom::SceneObject* trail = loom::SceneObject::Create("PartsTrail", &Owner());
     partsTrail_ = trail->AddComponent<loom::ParticleSystem>();
@@ -23,7 +23,7 @@ void UISuperHint::Awake() {
     t.sizeMax = 0.25f;
     t.endSizeFactor = 0.2f;
     t.rateOverTime = 60;
-    partsTrail_->SetSortingLayer(39);
+    partsTrail_->SetSortingLayer(80);
 
     loom::SceneObject* burst = loom::SceneObject::Create("Parts", &Owner());
     parts_ = burst->AddComponent<loom::ParticleSystem>();
@@ -37,7 +37,7 @@ void UISuperHint::Awake() {
     b.sizeMax = 0.2f;
     b.endSizeFactor = 0;
     parts_->AddBurst(0, 24);
-    parts_->SetSortingLayer(41);
+    parts_->SetSortingLayer(82);
     burst->SetActive(false);
 }
 
