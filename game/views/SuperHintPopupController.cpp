@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SpecialOfferManager.h"
@@ -76,6 +77,10 @@ void SuperHintPopupController::BuildLook() {
     dimCollider_ = dim->AddComponent<loom::BoxCollider2D>();
     FitDim();
     dim->AddComponent<PickerPress>(nullptr);
+
+    BuildAnimator();
+    // On an interface element the interface shows the numbers and the buttons itself.
+    if (owner.GetComponent<loom::RectTransform>()) return;
 
     // The price chip: coins left and special hints left.
     chip_ = loom::SceneObject::Create("Chip", &owner);
@@ -153,10 +158,14 @@ void SuperHintPopupController::BuildLook() {
         closeCross_[k] = line;
     }
 
+}
+
+void SuperHintPopupController::BuildAnimator() {
     // Appear and disappear: the dim fades in and out; the end of the disappear closes the picker.
+    loom::Handle<SuperHintPopupController> self(this);
     loom::Animator* animator = _animator.Get();
     if (!animator) {
-        animator = owner.AddComponent<loom::Animator>();
+        animator = Owner().AddComponent<loom::Animator>();
         _animator = animator;
     }
     loom::ClipPlayer& player = animator->Player();
@@ -190,8 +199,12 @@ void SuperHintPopupController::FitDim() {
         centre = camera->GetTransform().Position();
     }
     if (dim_) {
+        loom::Transform& t = dim_->Owner().GetTransform();
+        // Unscaled by the parents (an interface element's canvas scale, say).
+        const loom::Vec3 parent = GetTransform().LossyScale();
+        t.SetLocalScale({parent.x != 0 ? 1 / parent.x : 1, parent.y != 0 ? 1 / parent.y : 1, 1});
         dim_->SetSize(size);
-        dim_->Owner().GetTransform().SetPosition({centre.x, centre.y, GetTransform().Position().z});
+        t.SetPosition({centre.x, centre.y, GetTransform().Position().z});
     }
     if (dimCollider_) dimCollider_->SetSize(size);
 }
@@ -391,7 +404,10 @@ void SuperHintPopupController::OpenConfirm() {
         button->OpenWithAnimation();
         return;
     }
-    if (!confirm_) return;
+    if (!confirm_) {
+        ownConfirmOpened_ = true;  // the interface's own button shows at once
+        return;
+    }
     loom::Transform& t = confirm_->GetTransform();
     loom::Tweens::KillTweensOf(&t);
     confirm_->SetActive(true);

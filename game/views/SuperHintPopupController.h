@@ -29,6 +29,10 @@ class TextMesh;
 // checked; its press raises onConfirm, on which the play screen pays and opens the checked cells. The
 // close button beside it (or Hide) closes the picker; the dim takes every other press.
 //
+// On an interface element (an object with a RectTransform) it draws only the dim and the lifted
+// cells: the interface shows CurrentCoinsNumber, CurrentSpecialHintsNumber and a confirm button while
+// ConfirmShown, and calls ConfirmButtonPressed / Hide itself.
+//
 // How to build: put it on a world object where the picker's price chip and confirm button should
 // stand (between the grid and the letter circle), create the object inactive, set wordsViewController
 // (and give the grid view this picker as `_superHintPopup` before its level is built). Activate the
@@ -111,6 +115,7 @@ private:
         std::size_t siblingIndex = 0;
     };
     void BuildLook();
+    void BuildAnimator();
     void ApplyLook();
     void FitDim();
     void SetDimAlpha(float a);

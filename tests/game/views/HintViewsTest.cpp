@@ -8,7 +8,9 @@
 #include "engine/render/Renderers.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/TestDriver.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Widgets.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/EmptyFrameUIController.h"
@@ -157,6 +159,36 @@ TEST_F(HintViews, PickerChargesCoinsBeyondTheSpecialHintsAndRefusesWhatItCannotP
         loom::Destroy(&picker->Owner());
         driver_.RunFrames(1);
     }
+}
+
+TEST_F(HintViews, PickerOnAnInterfaceElementDimsTheWorldAndLeavesTheControlsToTheInterface) {
+    sp_->SetAllCoins(500);
+    auto* canvas = loom::Widgets::CreateCanvas("Popups");
+    loom::SceneObject* object = loom::Widgets::CreateElement(&canvas->Owner(), "Picker", {1080, 620}, {0, -500});
+    object->SetActive(false);
+    auto* picker = object->AddComponent<SuperHintPopupController>();
+    picker->wordsViewController = grid_;
+    grid_->_superHintPopup = picker;
+    grid_->InitWithCrossword({"TEA"}, {{33, 34, 35}}, {});
+    driver_.RunFrames(2);
+    object->SetActive(true);
+    driver_.RunSeconds(0.4);
+    EXPECT_EQ(picker->ConfirmObject(), nullptr);
+    EXPECT_EQ(picker->CoinsLabel(), nullptr);
+    // The dim covers what the camera shows, whatever the canvas scale above it.
+    const loom::Vec3 scale = picker->Dim()->GetTransform().LossyScale();
+    EXPECT_NEAR(picker->Dim()->Size().x * scale.x, 16.0f * kWidth / kHeight + 1, 0.01f);
+    EXPECT_NEAR(picker->Dim()->Size().y * scale.y, 17.0f, 0.01f);
+    EXPECT_NEAR(picker->Dim()->GetTransform().Position().x, 0, 1e-3f);
+    // The interface's confirm button may show as soon as a cell is checked.
+    TapWorld(grid_->GetCharPositionCrossword(34));
+    EXPECT_TRUE(grid_->CrossFrame(34)->CheckedForHint());
+    EXPECT_TRUE(picker->ConfirmShown());
+    EXPECT_EQ(picker->CurrentCoinsNumber(), 400);
+    picker->Hide();
+    EXPECT_FALSE(picker->ConfirmShown());
+    driver_.RunSeconds(0.4);
+    EXPECT_FALSE(object->ActiveSelf());
 }
 
 TEST_F(HintViews, PencilPlaysItsClipsOncePerHintAndOpensTheCell) {
