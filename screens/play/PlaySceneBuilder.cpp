@@ -23,6 +23,7 @@
 #include "game/views/TutorialMessagePopupController.h"
 #include "game/views/UIPensilHint.h"
 #include "game/views/WordsViewController.h"
+#include "game/views/popups/FoundComponentController.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/buttons/BigButtonAnimationController.h"
 #include "screens/buttons/UIButton.h"
@@ -333,17 +334,11 @@ PlayScene PlayScene::Build() {
     bannerView->text = bannerText;
 
     // Cheer-up word and tutorial message.
-    SceneObject* cheer = Widgets::CreateElement(popups, "Excellent", {900, 160});
+    SceneObject* cheer = &ExcellentPopupController::Create(popups)->Owner();
     Place(cheer, {0.5f, 0.5f}, {0, 40});
-    cheer->AddComponent<ExcellentPopupController>();
-    Text* cheerText = Label(cheer, "Text", "EXCELLENT!", Theme::kTextDisplay, {900, 160}, Theme::Light().accent);
-    cheerText->SetOutlineWidth(4);
-    cheerText->SetOutlineColor(Color::White());
-    cheer->SetActive(false);
-    SceneObject* tutorial = Widgets::CreateElement(popups, "TutorialMessage", {900, 200});
+    TutorialMessagePopupController* tutorialPopup = TutorialMessagePopupController::Create(popups);
+    SceneObject* tutorial = &tutorialPopup->Owner();
     Place(tutorial, {0.5f, 0.5f}, {0, 40});
-    tutorial->AddComponent<TutorialMessagePopupController>();
-    tutorial->SetActive(false);
 
     // First extra word.
     SceneObject* firstExtra = Widgets::CreateElement(popups, "FirstExtraWord", {1080, 1920});
@@ -378,29 +373,7 @@ PlayScene PlayScene::Build() {
     MainSceneButtonManager* buttons = s.buttons;
 
     // Found dish component.
-    SceneObject* found = Widgets::CreateElement(popups, "FoundComponent", {1080, 1920});
-    RT(found)->Stretch();
-    {
-        Image* dim = Widgets::CreateShape(found, "Dim", {1080, 1920}, palette.darkColor.WithAlpha(0.55f), ShapeKind::Rectangle, 0);
-        dim->Rect()->Stretch();
-        Image* card = Widgets::CreateShape(found, "Card", {860, 620}, palette.lightColor, ShapeKind::RoundedRectangle,
-                                           Theme::kCornerLarge);
-        colors->_imagesToBeWhite.push_back(card);
-        Text* title = Label(&card->Owner(), "Title", "NEW INGREDIENT", Theme::kTextTitle, {760, 90}, palette.darkColor);
-        title->Rect()->SetAnchoredPosition({0, 220});
-        colors->_textsToBeBlack.push_back(title);
-        Shape(&card->Owner(), "Plate", {220, 220}, Theme::Light().highlight, ShapeKind::Ellipse, {0, 40});
-        Text* okLabel = nullptr;
-        Button* ok = PillButton(&card->Owner(), "OK", "OK", {300, 110}, {0, -220}, Theme::Light().accent, &okLabel);
-        (void)okLabel;
-        Handle<SceneObject> foundHandle(found);
-        ok->OnClick().Add([foundHandle] {
-            if (SceneObject* f = foundHandle.Get()) f->SetActive(false);
-            if (Toolbox* toolbox = Toolbox::Instance())
-                if (StatePersister* sp = toolbox->statePersister.Get()) sp->foundComponentPopupShowing = false;
-        });
-        found->SetActive(false);
-    }
+    SceneObject* found = &FoundComponentController::Create(popups)->Owner();
 
     // Extra-words popup.
     CanvasGroup* extraContent = nullptr;
@@ -587,6 +560,7 @@ PlayScene PlayScene::Build() {
     buttons->_winPopupController = s.win;
     buttons->_extraPopupController = s.extra;
     buttons->_foundComponentPopup = found;
+    tutorialPopup->_buttonManager = buttons;
     buttons->_firstTimeExtraPopup = firstExtra;
     buttons->_kitchenBackButton = &klichnik->Owner();
     buttons->_hintSuperPopup = pickerObject;
