@@ -8,6 +8,7 @@
 #include "engine/anim/StandardClips.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -255,6 +256,7 @@ HelpPopupController* Build(SceneObject* parent) {
         Image* frame = Shape(pictures, ("Page" + std::to_string(i)).c_str(), kPictureSize, {-1080, 0},
                              palette.darkColor.WithAlpha(0.06f), ShapeKind::RoundedRectangle, loom::Theme::kCornerLarge);
         colors->AddSoft(frame, 0.06f);
+        frame->Owner().AddComponent<loom::CanvasGroup>();
         kPageFns[i](&frame->Owner(), ink);
         pics.emplace_back(&frame->Owner());
         picsRT.emplace_back(frame->Rect());

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -116,8 +117,21 @@ void HelpPopupController::SwitchToHelpIndex(int helpIndexToSwitch) {
     loom::RectTransform* target = Picture(helpIndexToSwitch);
     if (current) loom::Tweens::KillTweensOf(current);
     if (target) loom::Tweens::KillTweensOf(target);
-    if (current) loom::Tw::AnchorPosX(current, forward ? -screenWidth : screenWidth, kPageSlide);
-    if (target) target->SetAnchoredPosition({0, 0});
+    if (current) {
+        loom::Tw::AnchorPosX(current, forward ? -screenWidth : screenWidth, kPageSlide);
+        // The leaving picture fades as it slides, so it is gone before it crosses the popup's edge.
+        if (auto* group = current->Owner().GetComponent<loom::CanvasGroup>()) {
+            loom::Tweens::KillTweensOf(group);
+            loom::Tw::Fade(group, 0, kPageSlide * 0.5f);
+        }
+    }
+    if (target) {
+        target->SetAnchoredPosition({0, 0});
+        if (auto* group = target->Owner().GetComponent<loom::CanvasGroup>()) {
+            loom::Tweens::KillTweensOf(group);
+            group->SetAlpha(1);
+        }
+    }
     FireTrigger(std::to_string(helpIndexToSwitch + 1) + (forward ? "Right" : "Left"));
     _currentHelpIndex = helpIndexToSwitch;
     SetPageText();

@@ -8,6 +8,7 @@
 #include "engine/os/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Graphic.h"
+#include "screens/buttons/UIButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/ads/ApplovinAdsManager.h"
@@ -128,7 +129,7 @@ TEST_F(DailyBonusPopupTest, WithoutAVideoTheRollGoesToCollectAndTheClaimCreditsO
     EXPECT_EQ(popup_->_text->GetText(), "UI/LoginEveryDay");
     EXPECT_EQ(Digit(popup_->card2.Get()) * 10 + Digit(popup_->card3.Get()), bonus);
 
-    popup_->ButtonPressed();
+    popup_->_buttonAnimationController->_button->Press();  // the big button as the player presses it
     popup_->ButtonPressed();  // a second press while the button closes pays nothing more
     EXPECT_EQ(sp_->AllCoins(), 100 + bonus);
     EXPECT_EQ(coins_->LastFlightCoins(), bonus / 20);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,9 @@ protected:
     }
     static float X(HelpPopupController* help, int page) {
         return help->_picObjectsRT[static_cast<std::size_t>(page)]->AnchoredPosition().x;
+    }
+    static float Shown(HelpPopupController* help, int page) {
+        return help->_picObjects[static_cast<std::size_t>(page)]->GetComponent<loom::CanvasGroup>()->Alpha();
     }
     static std::string Caption(HelpPopupController* help) { return help->_nextButtonText->GetText(); }
 };
@@ -61,6 +65,8 @@ TEST_F(HelpPopupTest, PagesForwardAndBackWithArrowsAndNext) {
         EXPECT_FLOAT_EQ(X(help, s.page), 0);
         Run(0.5);
         EXPECT_FLOAT_EQ(X(help, previous), s.previousPictureX * w);
+        EXPECT_FLOAT_EQ(Shown(help, previous), 0);  // faded as it left
+        EXPECT_FLOAT_EQ(Shown(help, s.page), 1);    // in full view, also when it had left before
         EXPECT_EQ(help->_dotsObjectController->CurrentPage(), s.page);
         EXPECT_EQ(help->_text->GetText(), "HelpTexts/Text" + std::to_string(s.page));
         EXPECT_EQ(Caption(help), "UI/Next");

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/os/Os.h"
 #include "engine/runtime/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 #include "screens/colors/ColorManager.h"
@@ -35,6 +36,12 @@ protected:
         menu_->Owner().SetActive(true);
         Run(0.8);  // slid in, the stripe stretched
     }
+    // Presses one of the menu's buttons as the player would.
+    void Press(const char* path) {
+        loom::Transform* t = menu_->GetTransform().Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        t->Owner().GetComponent<loom::Button>()->Press();
+    }
     std::vector<HelpPopupController*> HelpPopups() { return loom::SceneObject::FindComponents<HelpPopupController>(); }
 
     MenuController* menu_ = nullptr;
@@ -47,7 +54,7 @@ TEST_F(MenuControllerTest, OpensOnActivationAndDeactivatesAtTheEndOfItsHide) {
         Open();
         EXPECT_TRUE(menu_->Owner().ActiveSelf());
         EXPECT_EQ(menu_->animator->CurrentState(), "Show");
-        menu_->BackButtonPressed();
+        Press("Background/Back");
         menu_->BackButtonPressed();  // pressed again while it slides out
         EXPECT_TRUE(menu_->Hiding());
         Run(0.1);
@@ -83,7 +90,7 @@ TEST_F(MenuControllerTest, EntriesOpenHelpOnPageZeroRaiseSettingsAndWriteToSuppo
     menu_->onShowSettings.Add([&settings] { ++settings; });
 
     Open();
-    menu_->HowTosButtonPressed();
+    Press("Background/HowTos");
     std::vector<HelpPopupController*> help = HelpPopups();
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(help[0]->CurrentHelpIndex(), 0);
@@ -93,13 +100,13 @@ TEST_F(MenuControllerTest, EntriesOpenHelpOnPageZeroRaiseSettingsAndWriteToSuppo
     EXPECT_TRUE(help[0]->Owner().ActiveSelf());
 
     Open();
-    menu_->SettingsButtonPressed();
+    Press("Background/Settings");
     EXPECT_EQ(settings, 1);
     Run(0.6);
     EXPECT_FALSE(menu_->Owner().ActiveSelf());
 
     Open();
-    menu_->ContactUsButtonPressed();
+    Press("Background/ContactUs");
     ASSERT_EQ(launched_.size(), 1u);
     EXPECT_EQ(launched_[0], "mailto:" + std::string(StatePersister::SupportEmail()));
     EXPECT_TRUE(menu_->Owner().ActiveSelf());  // the menu stays open behind the composer
