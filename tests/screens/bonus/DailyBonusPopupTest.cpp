@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/os/Os.h"
+#include "game/views/small/CoinCardStateBehaviour.h"
 #include "engine/os/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Graphic.h"
@@ -224,24 +225,11 @@ TEST_F(DailyBonusPopupTest, OfferTimesOutIntoCollectWithTheUndoubledBonus) {
     EXPECT_EQ(sp_->AllCoins(), 100 + bonus);
 }
 
-// The digit states' behaviour of an animator-driven card: the card has ended once the first pass is
-// over and the animator stands on the digit asked for.
-class StopOnNumber : public loom::StateBehaviour {
-public:
-    explicit StopOnNumber(int number) : number_(number) {}
-    void OnStateUpdate(loom::Animator& a) override {
-        if (!a.GetBool("FirstPass") && a.GetInteger("Number") == number_) a.SetBool("Ended", true);
-    }
-
-private:
-    int number_;
-};
-
 TEST_F(DailyBonusPopupTest, AnimatorCardReportsItsEndOnceOnTheClampedDigit) {
     loom::SceneObject* object = loom::SceneObject::Create("NumberCard");
     auto* anim = object->AddComponent<loom::Animator>();
     anim->AddState("Spin").AddState("Nine");
-    anim->AddBehaviour("Nine", std::make_shared<StopOnNumber>(9));
+    anim->AddBehaviour("Nine", std::make_shared<CoinCardStateBehaviour>(9));
     anim->AddTransition({"Spin", "Nine", {{loom::Animator::Condition::Kind::Equals, "Number", 9},
                                           {loom::Animator::Condition::Kind::IsFalse, "FirstPass"}}});
     auto* card = object->AddComponent<DailyNumberCardController>();
