@@ -681,7 +681,7 @@ loom::Routine MainGameManager::ProcessSelectedBones() {
                                          ? _wordsViewController->GetCharPositionRegular(found.index, letter)
                                          : loom::Vec3{});
         }
-        if (!coinStarts.empty()) AnimateFlyingCoinsToUp(coinStarts, 1.0f, 0.0f, false);
+        if (!coinStarts.empty()) AnimateFlyingCoinsToUp(coinStarts, 1.0f, 0.0f, true);  // the grid's cells are in world space
 
         KitchenManager* kitchen = _km.Get();
         if (_level.crossword && kitchen && kitchen->IsComponentKeyword(word) && !kitchen->IsKeywordOpened(word) &&

@@ -11,6 +11,10 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTargets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/Widgets.h"
 #include "game/play/MainGameManager.h"
 #include "game/content/WordText.h"
 #include "game/play/PlayFeedback.h"
@@ -52,12 +56,27 @@ loom::SceneObject* MakeFromTemplate(const std::string& name, loom::SceneObject* 
     return object;
 }
 
-void DressFlyingCoin(loom::SceneObject& object) {
+// Interface elements live in canvas space (screen pixels); the grid, the circle and the hint
+// markers live in world space, seen through the main camera.
+bool IsCanvasElement(const loom::SceneObject* object) {
+    return object && dynamic_cast<const loom::RectTransform*>(&object->GetTransform()) != nullptr;
+}
+
+void DressWorldCoin(loom::SceneObject& object) {
     auto* disc = object.AddComponent<loom::ShapeRenderer>();
     disc->SetKind(loom::ShapeKind::Ellipse);
     disc->SetSize({0.55f, 0.55f});
-    disc->SetColor(loom::Color(1.0f, 0.8f, 0.2f, 1));
+    disc->SetColor(loom::Theme::Current().coin);
     disc->SetSortingLayer(45);
+}
+
+loom::SceneObject* MakeCanvasCoin(const std::string& name, loom::SceneObject* parent) {
+    if (!name.empty() && loom::Templates::IsRegistered(name))
+        if (loom::SceneObject* made = loom::Templates::Instantiate(name, parent)) return made;
+    loom::Image* coin = loom::Widgets::CreateShape(parent, name.empty() ? "FlyingCoin" : name, {90, 90},
+                                                   loom::Theme::Current().coin, loom::ShapeKind::Ellipse);
+    coin->SetRaycastTarget(false);
+    return &coin->Owner();
 }
 
 }  // namespace
@@ -136,10 +155,10 @@ void MainGameManager::OpenHint(std::function<void(bool)> callback) {
     }));
 
     if (_level.crossword) {
-        if (cell && TakeCoinOf(cell->selfIndex, -1)) AnimateFlyingCoinsToUp(position, _hintFlyTime, 0, false);
+        if (cell && TakeCoinOf(cell->selfIndex, -1)) AnimateFlyingCoinsToUp(position, _hintFlyTime, 0, true);
     } else if (TakeCoinOf(wordIndex, charIndex)) {
         AnimateFlyingCoinsToUp(grid->GetCharPositionRegular(wordIndex, charIndex), kDailyHintCoinFlight, _hintFlyTime,
-                               false);
+                               true);
     }
 }
 
@@ -198,7 +217,7 @@ void MainGameManager::OpenSuperHints() {
         // A shown letter hides its coin: that coin is paid out now, as a hint's is, so that it is
         // neither lost nor paid twice once the level is resumed with its hinted cells.
         if (cells.size() == checked.size() && TakeCoinOf(checked[i].first, checked[i].second))
-            AnimateFlyingCoinsToUp(cells[i], _hintFlyTime, offset + _hintFlyTime, false);
+            AnimateFlyingCoinsToUp(cells[i], _hintFlyTime, offset + _hintFlyTime, true);
     }
     sp->SetSuperHintsUsed(sp->SuperHintsUsed() + 1);
 
@@ -218,12 +237,21 @@ void MainGameManager::OpenSuperHints() {
 }
 
 void MainGameManager::AnimateHintFly(loom::Vec3 charPos, float delay) {
-    const loom::Vec3 start = WorldPosition(_superHintButton, charPos);
-    const loom::Vec3 hint = WorldPosition(_hintButton, start);
+    // The marker flies in world space, where the cells are; buttons on the canvas are brought there.
+    const loom::Camera* camera = _mainCamera.Get();
+    auto inWorld = [camera, charPos](const loom::Handle<loom::SceneObject>& object, loom::Vec3 fallback) {
+        const loom::SceneObject* o = object.Get();
+        if (!o) return fallback;
+        loom::Vec3 p = o->GetTransform().Position();
+        if (camera && IsCanvasElement(o)) p = camera->ScreenToWorldPoint(p);
+        return loom::Vec3{p.x, p.y, charPos.z};
+    };
+    const loom::Vec3 start = inWorld(_superHintButton, charPos);
+    const loom::Vec3 hint = inWorld(_hintButton, start);
     loom::Vec3 middle{(hint.x + charPos.x) / 2, (hint.y + charPos.y) / 2, (hint.z + charPos.z) / 2};
     middle.x += static_cast<float>(loom::Random::Range(-kSuperHintSwing, kSuperHintSwing)) /
                 WordsViewController::kCanvasUnitsPerWorld;
-    loom::SceneObject* parent = _mainCanvasTr ? _mainCanvasTr.Get() : &Owner();
+    loom::SceneObject* parent = _mainCanvasTr && !IsCanvasElement(_mainCanvasTr.Get()) ? _mainCanvasTr.Get() : &Owner();
     loom::SceneObject* object = MakeFromTemplate(_uiSuperHint, parent, [](loom::SceneObject&) {});
     UISuperHint* marker = object->GetComponent<UISuperHint>();
     if (!marker) marker = object->AddComponent<UISuperHint>();
@@ -288,24 +316,30 @@ void MainGameManager::AnimateFlyingCoinsToUp(const std::vector<loom::Vec3>& star
         MainGameManager* manager = self.Get();
         if (!manager) return;
         loom::SceneObject* parent = manager->_mainCanvasTr ? manager->_mainCanvasTr.Get() : &manager->Owner();
+        const bool onCanvas = IsCanvasElement(parent);
+        const loom::Camera* camera = manager->_mainCamera.Get();
+        loom::SceneObject* icon = manager->_upperCoin.Get();
         loom::Vec3 target = manager->Owner().GetTransform().Position();
-        if (manager->_upperCoin) {
-            target = manager->_upperCoin->GetTransform().Position();
+        if (icon) {
+            target = icon->GetTransform().Position();
         } else if (CoinsBlockUIController* block = CoinsBlockUIController::instance.Get(); block && block->coin) {
             target = block->coin->Position();
         }
+        const bool targetOnCanvas = icon ? IsCanvasElement(icon) : onCanvas;
+        if (camera && targetOnCanvas && !onCanvas) target = camera->ScreenToWorldPoint(target);
+        if (camera && !targetOnCanvas && onCanvas) target = camera->WorldToScreenPoint(target);
         for (loom::Vec3 start : startPositions) {
-            if (fromWorldCoords)
-                if (const loom::Camera* camera = manager->_mainCamera.Get()) start = camera->WorldToScreenPoint(start);
-            loom::SceneObject* coin = MakeFromTemplate(manager->_flyingCoin, parent, DressFlyingCoin);
+            if (fromWorldCoords && onCanvas && camera) start = camera->WorldToScreenPoint(start);
+            loom::SceneObject* coin = onCanvas ? MakeCanvasCoin(manager->_flyingCoin, parent)
+                                               : MakeFromTemplate(manager->_flyingCoin, parent, DressWorldCoin);
             loom::Transform& transform = coin->GetTransform();
-            transform.SetPosition(start);
+            transform.SetPosition({start.x, start.y, onCanvas ? 0.0f : start.z});
             transform.SetLocalScale({1, 1, 1});
             manager->_flyingCoins.emplace_back(coin);
             const float spread = timeToFly / 3.0f;
             const float flight = timeToFly + loom::Random::Range(-spread, spread);
             loom::Handle<loom::SceneObject> coinHandle(coin);
-            loom::Tw::Move(&transform, target, flight)
+            loom::Tw::Move(&transform, {target.x, target.y, transform.Position().z}, flight)
                 .SetEase(loom::Ease::InSine)
                 .SetTarget(&transform, [coinHandle] { return static_cast<bool>(coinHandle); })
                 .OnComplete([self, coinHandle] {

@@ -5,6 +5,10 @@
 
 #include "PlayFixture.h"
 #include "engine/os/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/views/EmptyFrameUIController.h"
 #include "screens/coins/CoinsBlockUIController.h"
 #include "screens/popups/ExtraPopupController.h"
@@ -287,6 +291,38 @@ TEST_F(PlayHints, ThreeArrivingCoinsCreditOneEachWithTheBounceAndTheSound) {
     EXPECT_EQ(mgm_->CoinsInFlight(), 0u);
     driver_.RunSeconds(0.3);
     EXPECT_FLOAT_EQ(icon->GetTransform().LocalScale().x, 1.0f);
+    feedback_.onCoinDrop = nullptr;
+}
+
+TEST_F(PlayHints, CoinsFromTheGridFlyOverTheCanvasToTheCounter) {
+    LoadContent();
+    auto* camera = loom::SceneObject::Create("Main Camera")->AddComponent<loom::Camera>();
+    camera->SetMain(true);
+    CreateScene();
+    loom::Canvas* canvas = loom::Widgets::CreateCanvas("Canvas", 10);
+    loom::SceneObject* counter = loom::Widgets::CreateElement(&canvas->Owner(), "UpperCoin", {60, 60}, {300, 800});
+    mgm_->_mainCanvasTr = &canvas->Owner();
+    mgm_->_upperCoin = counter;
+    driver_.RunFrames(2);  // the controller has found the camera; the canvas is fitted
+
+    const loom::Vec3 cell{1.5f, 4, 0};  // a grid cell, world units
+    mgm_->AnimateFlyingCoinsToUp({cell}, 1.0f, 0.0f, true);
+    loom::SceneObject* coin = nullptr;
+    for (std::size_t i = 0; i < canvas->Owner().ChildCount(); ++i)
+        if (canvas->Owner().Child(i)->Name() == "FlyingCoin") coin = canvas->Owner().Child(i);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_NE(dynamic_cast<loom::RectTransform*>(&coin->GetTransform()), nullptr);
+    const loom::Vec3 start = camera->WorldToScreenPoint(cell);
+    EXPECT_NEAR(coin->GetTransform().Position().x, start.x, 0.5f);
+    EXPECT_NEAR(coin->GetTransform().Position().y, start.y, 0.5f);
+    const int coins = sp_->AllCoins();
+    loom::Vec3 last;
+    feedback_.onCoinDrop = [&] { last = coin->GetTransform().Position(); };
+    driver_.RunSeconds(1.4);
+    EXPECT_EQ(sp_->AllCoins(), coins + 1);
+    const loom::Vec3 end = counter->GetTransform().Position();
+    EXPECT_NEAR(last.x, end.x, 0.5f);
+    EXPECT_NEAR(last.y, end.y, 0.5f);
     feedback_.onCoinDrop = nullptr;
 }
 
