@@ -118,8 +118,7 @@ void PageCrossword(SceneObject* p, const Ink& ink) {
 void Box(SceneObject* p, const Ink& ink, Vec2 at) {
     Image* box = Shape(p, "Box", {190, 150}, at, ink.fg, ShapeKind::RoundedRectangle, 24);
     ink.colors->_imagesToBeBlack.push_back(box);
-    Image* lid = Shape(&box->Owner(), "Lid", {214, 44}, {0, 84}, ink.accent, ShapeKind::RoundedRectangle, 14);
-    (void)lid;
+    Shape(&box->Owner(), "Lid", {214, 44}, {0, 84}, ink.accent, ShapeKind::RoundedRectangle, 14);
     Shape(&box->Owner(), "Star", {70, 70}, {0, -8}, ink.gold, ShapeKind::Star);
 }
 
@@ -197,8 +196,7 @@ UIButton* Arrow(SceneObject* parent, const char* name, const char* glyph, float 
     Image* body = Shape(parent, name, {110, 110}, {x, 0}, Color::White(), ShapeKind::Ellipse);
     body->SetRaycastTarget(true);
     // The arrow's image is tinted white or with the disabled colour; its glyph sits on it.
-    Text* t = Letter(&body->Owner(), glyph, {0, 6}, 84, ColorManager::Palette().darkColor, {110, 110});
-    (void)t;
+    Letter(&body->Owner(), glyph, {0, 6}, 84, ColorManager::Palette().darkColor, {110, 110});
     auto* button = body->Owner().AddComponent<UIButton>();
     button->SetTintTransition(false);
     button->objectsToScale.push_back(body->Rect());

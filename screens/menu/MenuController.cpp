@@ -6,6 +6,7 @@
 #include "engine/os/Os.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Transform.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/services/SoundManager.h"
@@ -14,7 +15,6 @@
 #include "screens/colors/ColorManager.h"
 #include "screens/help/HelpPopupBuilder.h"
 #include "screens/help/HelpPopupController.h"
-#include "engine/scene/Templates.h"
 
 namespace {
 
