@@ -316,14 +316,20 @@ void SuperHintPopupController::SwitchInterface(bool open) {
     // The super-hint button stays lit above the picker: out of the buttons' container while open.
     loom::SceneObject* button = hitBtnTR.Get();
     loom::SceneObject* container = gameBtnsContainer.Get();
+    auto within = [](const loom::SceneObject* o, const loom::SceneObject* root) {
+        for (; o; o = o->Parent())
+            if (o == root) return true;
+        return false;
+    };
     if (button && container) {
-        if (open && button->Parent() == container && container->Parent()) {
-            hintButtonPlace_ = {container, button->SiblingIndex()};
+        if (open && !hintButtonPlace_.parent && button->Parent() && within(button, container) && container->Parent()) {
+            hintButtonPlace_ = {button->Parent(), button->SiblingIndex()};
             button->SetParent(container->Parent(), true);
             button->SetSiblingIndex(container->SiblingIndex() + 1);
-        } else if (!open && button->Parent() != container && hintButtonPlace_.parent.Get() == container) {
-            button->SetParent(container, true);
+        } else if (!open && hintButtonPlace_.parent) {
+            button->SetParent(hintButtonPlace_.parent.Get(), true);
             button->SetSiblingIndex(hintButtonPlace_.siblingIndex);
+            hintButtonPlace_ = {};
         }
     }
     if (container) {

@@ -45,7 +45,7 @@ public:
     // EmptyFrameUIController::kLiftLayers), then the chip and the confirm button.
     static constexpr int kDimLayer = 30;
     static constexpr int kControlsLayer = 60;
-    static constexpr float kDimAlpha = 0.78f;
+    static constexpr float kDimAlpha = 0.66f;
     static constexpr float kAppearTime = 0.25f;
     static constexpr float kDisappearTime = 0.22f;
 

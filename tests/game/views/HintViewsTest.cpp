@@ -9,6 +9,7 @@
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/TestDriver.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Widgets.h"
 #include "game/state/StatePersister.h"
@@ -169,10 +170,21 @@ TEST_F(HintViews, PickerOnAnInterfaceElementDimsTheWorldAndLeavesTheControlsToTh
     auto* picker = object->AddComponent<SuperHintPopupController>();
     picker->wordsViewController = grid_;
     grid_->_superHintPopup = picker;
+    // The buttons' panel, the super-hint button inside a holder of its own.
+    loom::SceneObject* panel = loom::Widgets::CreateElement(&canvas->Owner(), "Panel");
+    loom::Widgets::CreateElement(panel, "Hint");
+    loom::SceneObject* holder = loom::Widgets::CreateElement(panel, "SuperHolder");
+    loom::SceneObject* superButton = loom::Widgets::CreateElement(holder, "SuperHint");
+    picker->gameBtnsContainer = panel;
+    picker->hitBtnTR = superButton;
     grid_->InitWithCrossword({"TEA"}, {{33, 34, 35}}, {});
     driver_.RunFrames(2);
     object->SetActive(true);
     driver_.RunSeconds(0.4);
+    // The other buttons fade and take no presses; the super-hint button stands out of the panel.
+    ASSERT_NE(panel->GetComponent<loom::CanvasGroup>(), nullptr);
+    EXPECT_FALSE(panel->GetComponent<loom::CanvasGroup>()->Interactable());
+    EXPECT_EQ(superButton->Parent(), &canvas->Owner());
     EXPECT_EQ(picker->ConfirmObject(), nullptr);
     EXPECT_EQ(picker->CoinsLabel(), nullptr);
     // The dim covers what the camera shows, whatever the canvas scale above it.
@@ -189,6 +201,9 @@ TEST_F(HintViews, PickerOnAnInterfaceElementDimsTheWorldAndLeavesTheControlsToTh
     EXPECT_FALSE(picker->ConfirmShown());
     driver_.RunSeconds(0.4);
     EXPECT_FALSE(object->ActiveSelf());
+    EXPECT_EQ(superButton->Parent(), holder);
+    EXPECT_TRUE(panel->GetComponent<loom::CanvasGroup>()->Interactable());
+    EXPECT_EQ(panel->GetComponent<loom::CanvasGroup>()->Alpha(), 1.0f);
 }
 
 TEST_F(HintViews, PencilPlaysItsClipsOncePerHintAndOpensTheCell) {
