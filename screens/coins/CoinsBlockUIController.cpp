@@ -72,7 +72,7 @@ int CoinsBlockUIController::FlyingCoinsFor(int rewardValue, int factor) {
 
 loom::Vec3 CoinsBlockUIController::Target() const {
     loom::Vec3 target = coin ? coin->Position() : GetTransform().Position();
-    TopMenuBarController* bar = TopMenuBarController::Instance();
+    TopMenuBarController* bar = TopMenuBarController::InstanceIfExist();
     if (bar && !bar->CoinsOnScreen()) target.y -= kHiddenCounterDrop;
     return target;
 }

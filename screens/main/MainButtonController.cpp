@@ -36,7 +36,7 @@ void MainButtonController::Subscribe(bool on) {
 }
 
 void MainButtonController::Awake() {
-    if (!instance_) instance_ = this;
+    SingletonBehaviour::Awake();
     if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister.Get();
     if (!_mainButton) {
         auto* player = GetComponent<loom::ClipPlayer>();
@@ -69,7 +69,7 @@ void MainButtonController::OnDisable() { Subscribe(false); }
 void MainButtonController::OnDestroy() {
     Subscribe(false);
     KillSequence();
-    if (instance_.Get() == this) instance_.Reset();
+    SingletonBehaviour::OnDestroy();
 }
 
 // ---- States and captions ------------------------------------------------------------------------

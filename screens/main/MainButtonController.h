@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/helpers/SingletonBehaviour.h"
 #include "core/system/Event.h"
 #include "engine/math/Math.h"
 #include "engine/runtime/Component.h"
@@ -24,8 +25,8 @@ class StatePersister;
 // "close_button", its caption fading in after the opening. Its state says what it stands for on the
 // current page; a press gives a medium haptic tap and raises buttonEvents with the state (the listeners
 // decide). It never opens before StatePersister::MainButtonActivated is set. One live instance, reached
-// through Instance().
-class MainButtonController : public loom::Component {
+// through Instance() (made on demand under "AutoSingletons" while none was ever placed).
+class MainButtonController : public Modules::General::SingletonBehaviour<MainButtonController> {
 public:
     // The button's and the top bar's screen states.
     enum class State : std::int32_t {
@@ -49,7 +50,6 @@ public:
     ~MainButtonController() override;
 
     // The live button, or nullptr.
-    static MainButtonController* Instance() { return instance_.Get(); }
 
     // Raised on every press with the button's state.
     static inline Modules::General::Event<void(State)> buttonEvents;
@@ -123,7 +123,6 @@ private:
     void CompleteBodyTweens();
     float CaptionAlpha() const;
 
-    static inline loom::Handle<MainButtonController> instance_;
 
     StatePersister* _sp = nullptr;
     float _buttonCloseDuration = 0;

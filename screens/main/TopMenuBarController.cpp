@@ -14,13 +14,9 @@ TopMenuBarController::~TopMenuBarController() {
         if (t) t->Kill();
 }
 
-void TopMenuBarController::Awake() {
-    if (!instance_) instance_ = this;
-}
+void TopMenuBarController::Awake() { SingletonBehaviour::Awake(); }
 
-void TopMenuBarController::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
-}
+void TopMenuBarController::OnDestroy() { SingletonBehaviour::OnDestroy(); }
 
 loom::RectTransform* TopMenuBarController::Button(Slot slot) const {
     switch (slot) {

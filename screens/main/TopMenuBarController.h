@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/helpers/SingletonBehaviour.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/tween/Tween.h"
@@ -17,8 +18,9 @@ class SceneObject;
 // decides which buttons are on screen; buttons slide in from above and out upwards. A popup state
 // (the extra-words popup) saves the state under it and restores it when the popup closes, running the
 // popup's opening action on entry and its closing action on the way back. One live bar, reached
-// through Instance(). Every button reference may be left unset.
-class TopMenuBarController : public loom::Component {
+// through Instance() (made on demand under "AutoSingletons" while none was ever placed; InstanceIfExist
+// never makes one). Every button reference may be left unset.
+class TopMenuBarController : public Modules::General::SingletonBehaviour<TopMenuBarController> {
 public:
     using State = MainButtonController::State;
     using Callback = std::function<void()>;
@@ -31,7 +33,6 @@ public:
 
     ~TopMenuBarController() override;
 
-    static TopMenuBarController* Instance() { return instance_.Get(); }
 
     loom::Handle<loom::RectTransform> _helpButton;
     loom::Handle<loom::RectTransform> _menuButton;
@@ -86,7 +87,6 @@ private:
     loom::RectTransform* Button(Slot slot) const;
     bool* Flag(Slot slot);
 
-    static inline loom::Handle<TopMenuBarController> instance_;
 
     State _state = State::Undefined;
     std::vector<State> _prevState;

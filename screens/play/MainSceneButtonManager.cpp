@@ -14,8 +14,13 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/SuperHintPopupController.h"
+#include "engine/scene/Templates.h"
 #include "game/views/popups/FoundComponentController.h"
+#include "screens/ads/ApplovinAdsManager.h"
+#include "screens/ads/VideoRewardPopupBuilder.h"
 #include "screens/boot/SceneSwitcherController.h"
+#include "screens/help/HelpPopupBuilder.h"
+#include "screens/menu/MenuController.h"
 #include "screens/colors/ColorManager.h"
 #include "screens/kitchen/KitchenManager.h"
 #include "screens/missions/MissionsManager.h"
@@ -152,7 +157,10 @@ loom::Routine MainSceneButtonManager::Fade(float delay, float to, Callback callb
 }
 
 void MainSceneButtonManager::HideMenuIfOpen() {
-    if (loom::SceneObject* menu = _menu.Get(); menu && menu->ActiveSelf()) menu->SetActive(false);
+    loom::SceneObject* menu = _menu.Get();
+    if (!menu || !menu->ActiveSelf()) return;
+    if (auto* controller = menu->GetComponent<MenuController>()) controller->Hide();
+    else menu->SetActive(false);
 }
 
 void MainSceneButtonManager::ShowFoundComponentPopup(const std::string& word, int picture) {
@@ -304,6 +312,17 @@ void MainSceneButtonManager::SettingsButtonPressed() {
 
 void MainSceneButtonManager::HelpButtonPressed() {
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
+    loom::SceneObject* container = _popupsTopContainer ? _popupsTopContainer.Get() : &Owner();
+    HelpPopupBuilder::Open(container, _mainCanvas.Get(), kHelpStartPage);
+}
+
+void MainSceneButtonManager::ShowVideoRewardPopupIfAvailable() {
+    StatePersister* sp = Sp();
+    if (!sp || sp->promoBuild) return;
+    Zv::ApplovinAdsManager* ads = loom::SceneObject::FindComponent<Zv::ApplovinAdsManager>(true);
+    if (!ads || !ads->IsRewardedAdAvailable()) return;
+    if (!loom::Templates::IsRegistered(_videoRewardPopupTemplate)) VideoRewardPopupBuilder::RegisterTemplate();
+    loom::Templates::Instantiate(_videoRewardPopupTemplate, _popupsTopContainer ? _popupsTopContainer.Get() : &Owner());
 }
 
 void MainSceneButtonManager::AskButtonPressed() {

@@ -12,6 +12,9 @@ class SoundManager;
 class MainGameManager;
 class WinPopupController;
 class ExtraPopupController;
+namespace loom {
+class Canvas;
+}  // namespace loom
 
 // The play scene's buttons, counters and popups around the letter circle and the grid: the start
 // sequence, the level caption, the coin counter, the hint and super-hint badges and prices, the
@@ -37,6 +40,12 @@ public:
     loom::Handle<loom::SceneObject> _settingsController;
     loom::Handle<loom::SceneObject> _hintSuperPopup;
     loom::Handle<loom::SceneObject> _kitchenBackButton;
+    // Parent of the popups made from templates (the help popup, the video reward popup), and the
+    // scene's canvas handed to the help popup.
+    loom::Handle<loom::SceneObject> _popupsTopContainer;
+    loom::Handle<loom::Canvas> _mainCanvas;
+    std::string _videoRewardPopupTemplate = "VideoRewardPopup";
+    static constexpr int kHelpStartPage = 5;
 
     // The play screen's operations these buttons forward to (shuffle the letters, open one hinted
     // letter and call back whether it could, open the picked super-hint cells).
@@ -86,6 +95,8 @@ public:
     void SwitchToStartScene();
     void UpdateLayout() {}
     void CheckBackButtonClichnik();
+    // Opens the video reward popup when a rewarded video can be shown (not in a promotional build).
+    void ShowVideoRewardPopupIfAvailable();
 
     const std::string& LevelCaption() const { return levelCaption_; }
     bool LevelCaptionShown() const { return levelCaptionShown_; }

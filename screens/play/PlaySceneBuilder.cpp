@@ -32,6 +32,8 @@
 #include "screens/colors/MainSceneColorSchemeChanger.h"
 #include "screens/main/ScreenWidgets.h"
 #include "screens/main/TopMenuBarController.h"
+#include "screens/menu/MenuBuilder.h"
+#include "screens/menu/MenuController.h"
 #include "screens/play/MainSceneButtonManager.h"
 #include "screens/play/PlaySceneViews.h"
 #include "screens/popups/ExtraPopupController.h"
@@ -317,21 +319,8 @@ PlayScene PlayScene::Build() {
     RT(popups)->Stretch();
     s.popupsTop = popups;
 
-    // Message banner.
-    SceneObject* messageObject = Widgets::CreateElement(popups, "Message", {900, 120});
-    Place(messageObject, {0.5f, 0.5f}, {0, 40});
-    s.message = messageObject->AddComponent<ShowMessagePopupController>();
-    Image* banner = Widgets::CreateShape(messageObject, "Banner", {900, 120}, palette.darkColor, ShapeKind::RoundedRectangle, 60);
-    banner->SetRaycastTarget(false);
-    colors->_imagesToBeBlack.push_back(banner);
-    Text* bannerText = Label(&banner->Owner(), "Text", "", Theme::kTextBody, {860, 110}, palette.lightColor);
-    colors->_textsToBeWhite.push_back(bannerText);
-    auto* bannerGroup = banner->Owner().AddComponent<CanvasGroup>();
-    banner->Owner().SetActive(false);
-    auto* bannerView = messageObject->AddComponent<MessageBannerView>();
-    bannerView->popup = s.message;
-    bannerView->banner = bannerGroup;
-    bannerView->text = bannerText;
+    // Message toast over the grid's foot.
+    s.message = ShowMessagePopupController::Build(popups, 40);
 
     // Cheer-up word and tutorial message.
     SceneObject* cheer = &ExcellentPopupController::Create(popups)->Owner();
@@ -564,6 +553,10 @@ PlayScene PlayScene::Build() {
     buttons->_firstTimeExtraPopup = firstExtra;
     buttons->_kitchenBackButton = &klichnik->Owner();
     buttons->_hintSuperPopup = pickerObject;
+    buttons->_popupsTopContainer = popups;
+    buttons->_mainCanvas = s.canvas;
+    MenuController* menu = MenuBuilder::Build(popups, s.canvas);
+    buttons->_menu = &menu->Owner();
     picker->onConfirm.Add([h = H(buttons)] {
         if (MainSceneButtonManager* b = h.Get()) b->ConfirmHintSuper();
     });

@@ -17,7 +17,6 @@
 #include "screens/buttons/BigButtonAnimationController.h"
 #include "screens/play/MainSceneButtonManager.h"
 #include "screens/popups/ExtraPopupController.h"
-#include "screens/popups/ShowMessagePopupController.h"
 #include "screens/popups/WinBGObjectsController.h"
 #include "screens/popups/WinPopupController.h"
 
@@ -241,18 +240,6 @@ void ExtraPopupView::LateUpdate() {
 
 void FirstExtraWordView::LateUpdate() {
     if (const MainSceneButtonManager* b = buttons.Get()) SetText(word, b->FirstTimeExtraWord());
-}
-
-// ---- Message banner -------------------------------------------------------------------------------
-
-void MessageBannerView::LateUpdate() {
-    const ShowMessagePopupController* p = popup.Get();
-    loom::CanvasGroup* group = banner.Get();
-    if (!p || !group) return;
-    const bool shown = p->Shown() && p->Alpha() > 0;
-    if (group->Owner().ActiveSelf() != shown) group->Owner().SetActive(shown);
-    group->SetAlpha(p->Alpha());
-    SetText(text, p->Message());
 }
 
 // ---- Win background decorations ------------------------------------------------------------------

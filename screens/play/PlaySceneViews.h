@@ -15,7 +15,6 @@ class Text;
 class BigButtonAnimationController;
 class ExtraPopupController;
 class MainSceneButtonManager;
-class ShowMessagePopupController;
 class WinBGObjectsController;
 class WinPopupController;
 
@@ -93,17 +92,6 @@ class FirstExtraWordView : public loom::Component {
 public:
     loom::Handle<MainSceneButtonManager> buttons;
     loom::Handle<loom::Text> word;
-
-protected:
-    void LateUpdate() override;
-};
-
-// The short message banner over the grid.
-class MessageBannerView : public loom::Component {
-public:
-    loom::Handle<ShowMessagePopupController> popup;
-    loom::Handle<loom::CanvasGroup> banner;
-    loom::Handle<loom::Text> text;
 
 protected:
     void LateUpdate() override;

@@ -125,7 +125,7 @@ protected:
 
     // The start scene's play control: the main button once it is on screen, else the plain "Button".
     void PressPlay() {
-        if (MainButtonController* main = MainButtonController::Instance(); main && main->MainButtonOnScreen()) {
+        if (MainButtonController* main = MainButtonController::InstanceIfExist(); main && main->MainButtonOnScreen()) {
             Tap(OfUi(&main->Owner()));
             return;
         }
@@ -187,7 +187,9 @@ protected:
 TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     const auto palette = ColorManager::Palette();
     ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
-    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30))
+        << loom::SceneManager::ActiveScene().Name() << " words " << Sp()->startWordsLoaded << " crosswords "
+        << Sp()->startCrosswordsLoaded << " levels " << Sp()->startLevelsLoaded << " services " << Sp()->startOvServicesLoaded;
     Save("1-start");
     Sp()->SetGamesToChest(14);  // this win fills the chest
 

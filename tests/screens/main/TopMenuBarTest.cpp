@@ -30,6 +30,16 @@ protected:
     TopMenuBarController* bar_ = nullptr;
 };
 
+TEST_F(TopMenuBarTest, ThePlacedBarIsTheInstanceAndAGoneBarIsNotRemadeUntilTheNextIsPlaced) {
+    EXPECT_EQ(TopMenuBarController::Instance(), bar_);
+    loom::Destroy(&bar_->Owner());
+    driver_.RunFrames(1);
+    EXPECT_EQ(TopMenuBarController::Instance(), nullptr);  // no bar is made while a scene goes
+    EXPECT_EQ(loom::SceneObject::Find("AutoSingletons", true), nullptr);
+    auto* next = loom::Widgets::CreateElement(Root(), "NextSceneTopBar")->AddComponent<TopMenuBarController>();
+    EXPECT_EQ(TopMenuBarController::Instance(), next);  // the next scene's own bar
+}
+
 TEST_F(TopMenuBarTest, EnteringMainSlidesTheBackButtonInAfterAQuarterSecond) {
     bar_->SetDailyState();
     Run(1.5);
