@@ -27,6 +27,7 @@ void MainSceneColorSchemeChanger::UpdateAllColor() {
     ColorImage(_hintPanelImage.Get(), fore);
     ColorText(_extraPanelText.Get(), back);
     ColorText(_hintPanelText.Get(), back);
+    if (loom::ShapeRenderer* plate = _circlePlate.Get()) plate->SetColor(fore.WithAlpha(kPlateAlpha));
     ColorLists(fore, back);
     if (WordsViewController* words = _wordsViewController.Get()) words->UpdateCharsColors(_currentSchemeSetting);
 }

@@ -7,6 +7,7 @@
 namespace loom {
 class Camera;
 class LineRenderer;
+class ShapeRenderer;
 class TextMesh;
 }  // namespace loom
 class WordsViewController;
@@ -35,6 +36,9 @@ public:
     loom::Handle<loom::Text> _extraPanelText;
     loom::Handle<loom::Text> _hintPanelText;
     loom::Handle<WordsViewController> _wordsViewController;
+    // The plate behind the letter circle: the foreground colour, faint.
+    loom::Handle<loom::ShapeRenderer> _circlePlate;
+    static constexpr float kPlateAlpha = 0.07f;
 
     void UpdateAllColor() override;
 };

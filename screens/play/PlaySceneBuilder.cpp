@@ -20,10 +20,12 @@
 #include "game/views/ExcellentPopupController.h"
 #include "game/views/GooLineController.h"
 #include "game/views/SuperHintPopupController.h"
+#include "game/views/TutorialLightController.h"
 #include "game/views/TutorialMessagePopupController.h"
 #include "game/views/UIPensilHint.h"
 #include "game/views/WordsViewController.h"
 #include "game/views/popups/FoundComponentController.h"
+#include "game/views/small/WinPartsPool.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/buttons/BigButtonAnimationController.h"
 #include "screens/buttons/UIButton.h"
@@ -234,6 +236,7 @@ PlayScene PlayScene::Build() {
     s.colors = colors;
     colors->_cameraToChangeColor = s.camera;
     colors->_wordsViewController = s.words;
+    colors->_circlePlate = plate;
     if (s.stack->TextObject()) colors->_charsStackView = s.stack->TextObject();
 
     ScreenWidgets::TopBar top = ScreenWidgets::BuildTopBar(root);
@@ -328,6 +331,8 @@ PlayScene PlayScene::Build() {
     TutorialMessagePopupController* tutorialPopup = TutorialMessagePopupController::Create(popups);
     SceneObject* tutorial = &tutorialPopup->Owner();
     Place(tutorial, {0.5f, 0.5f}, {0, 40});
+    if (Toolbox* toolbox = Toolbox::Instance(); toolbox && !toolbox->tutorialLightController)
+        TutorialLightController::Create();
 
     // First extra word.
     SceneObject* firstExtra = Widgets::CreateElement(popups, "FirstExtraWord", {1080, 1920});
@@ -433,8 +438,8 @@ PlayScene PlayScene::Build() {
     winView->popup = s.win;
     winView->content = winContent;
     {
-        SceneObject* confetti = Widgets::CreateElement(winBackdrop, "Confetti", {1080, 1920});
-        RT(confetti)->Stretch();
+        WinPartsPool* parts = WinPartsPool::Create(winBackdrop, 40);
+        SceneObject* confetti = &parts->Owner();
         confetti->SetActive(false);
         winView->confetti = confetti;
 
@@ -501,7 +506,12 @@ PlayScene PlayScene::Build() {
         x2->SetActive(false);
 
         Text* shareLabel = nullptr;
-        Button* share = PillButton(winBody, "Share", "", {320, 110}, {0, -580}, Theme::Light().accent, &shareLabel);
+        Button* share = PillButton(winBody, "Share", "", {400, 110}, {0, -580}, Theme::Light().accent, &shareLabel);
+        shareLabel->Rect()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        shareLabel->Rect()->SetSizeDelta({140, 100});
+        shareLabel->Rect()->SetAnchoredPosition({110, 0});
+        Label(&share->Owner(), "Caption", "SHARE", Theme::kTextBody, {220, 100}, Color::White())
+            ->Rect()->SetAnchoredPosition({-60, 0});
         winView->shareButton = &share->Owner();
         winView->shareText = shareLabel;
         OnClick(share, s.win, [](WinPopupController& p) { p.ShareButtonPressed(); });

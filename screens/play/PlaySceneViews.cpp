@@ -165,38 +165,8 @@ void WinPopupView::LateUpdate() {
 }
 
 void WinPopupView::UpdateConfetti(bool shown) {
-    loom::SceneObject* root = confetti.Get();
-    if (!root) return;
-    SetActive(confetti, shown || !pieces_.empty());
-    if (!shown) {
-        for (Piece& piece : pieces_)
-            if (loom::Image* image = piece.image.Get()) loom::Destroy(&image->Owner());
-        pieces_.clear();
-        SetActive(confetti, false);
-        return;
-    }
-    if (pieces_.empty()) {
-        for (int i = 0; i < 48; ++i) {
-            Piece piece;
-            const bool star = i % 3 == 0;
-            piece.image = Shape(root, "Piece", star ? loom::Vec2{34, 34} : loom::Vec2{18, 34}, DecorColor(i),
-                                star ? loom::ShapeKind::Star : loom::ShapeKind::RoundedRectangle, {}, 4);
-            piece.position = {loom::Random::Range(-540.0f, 540.0f), loom::Random::Range(960.0f, 1900.0f)};
-            piece.velocity = {loom::Random::Range(-60.0f, 60.0f), -loom::Random::Range(260.0f, 520.0f)};
-            piece.spin = loom::Random::Range(-240.0f, 240.0f);
-            pieces_.push_back(piece);
-        }
-    }
-    const float dt = loom::Time::DeltaTime();
-    for (Piece& piece : pieces_) {
-        loom::Image* image = piece.image.Get();
-        if (!image) continue;
-        piece.position.x += piece.velocity.x * dt;
-        piece.position.y += piece.velocity.y * dt;
-        if (piece.position.y < -1000) piece.position = {loom::Random::Range(-540.0f, 540.0f), 1000.0f};
-        image->Rect()->SetAnchoredPosition(piece.position);
-        image->GetTransform().Rotate(piece.spin * dt);
-    }
+    // The confetti falls while its object is active.
+    SetActive(confetti, shown);
 }
 
 // ---- Extra-words popup ----------------------------------------------------------------------------

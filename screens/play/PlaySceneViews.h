@@ -53,18 +53,12 @@ protected:
     void LateUpdate() override;
 
 private:
-    struct Piece {
-        loom::Handle<loom::Image> image;
-        loom::Vec2 position, velocity;
-        float spin = 0;
-    };
     void Sync(BigButtonAnimationController* button, bool shown, bool& was);
     void UpdateConfetti(bool shown);
 
     bool next_ = false, claim_ = false, ok_ = false;
     float closing_ = 0;
     float chestPop_ = 0;
-    std::vector<Piece> pieces_;
 };
 
 // The extra-words popup: the amount, the box's fill, the video and share buttons with their bonus

@@ -242,6 +242,17 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     else EXPECT_EQ(Sp()->AllCoins(), coins - StatePersister::HintPrice());
     EXPECT_FALSE(buttons->AnimatingHint());
     Save("4-level2-light");
+    // The menu button slides the side menu in; the play screen's win would close it.
+    TopMenuBarController* topBar = TopMenuBarController::Instance();
+    ASSERT_NE(topBar, nullptr);
+    Tap(OfUi(&topBar->_menuButton->Owner()));
+    Seconds(0.8);
+    ASSERT_NE(buttons->_menu.Get(), nullptr);
+    EXPECT_TRUE(buttons->_menu->ActiveSelf());
+    Save("4-menu");
+    buttons->HideMenuIfOpen();
+    Seconds(1.0);
+    EXPECT_FALSE(buttons->_menu->ActiveSelf());
 
     // The dark look over the same level.
     Sp()->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Dark);
