@@ -517,15 +517,14 @@ void MainGameManager::BoneSelectionEnter(BoneController* bc, bool emulated) {
 void MainGameManager::ProcessBoneSelection(BoneController* bc) {
     if (!bc) return;
     const GameState state = State();
+    const bool selected = std::any_of(_selectionBCCache.begin(), _selectionBCCache.end(),
+                                      [bc](const loom::Handle<BoneController>& h) { return h.Get() == bc; });
     if (state == GameState::WaitingTurn && loom::Input::PointerHeld()) {
         SetState(GameState::SelectingBones);
         SelectBone(bc);
-    } else if (state == GameState::SelectingBones) {
-        const bool selected = std::any_of(_selectionBCCache.begin(), _selectionBCCache.end(),
-                                          [bc](const loom::Handle<BoneController>& h) { return h.Get() == bc; });
+    } else if (state == GameState::SelectingBones || state == GameState::AnimatingTutorialHand) {
+        // A bone is taken once per selection, the hand's as well as the player's.
         if (!selected) SelectBone(bc);
-    } else if (state == GameState::AnimatingTutorialHand) {
-        SelectBone(bc);
     }
 }
 

@@ -185,6 +185,12 @@ void MainGameManager::StartAnimateWithHand(const std::string& word) {
     transform->SetLocalPosition(path.empty() ? loom::Vec3{} : path.front());
     loom::Log::Debug("MGM: Hand sequence started");
 
+    // The move starts where the hand stands, on the first point: the waypoints are the others (a
+    // first leg of no length would leave the path's start undefined).
+    std::vector<loom::Vec3> waypoints(path.begin() + (path.empty() ? 0 : 1), path.end());
+    while (!waypoints.empty() && waypoints.front() == path.front()) waypoints.erase(waypoints.begin());
+    if (waypoints.empty()) waypoints.push_back(path.empty() ? loom::Vec3{} : path.front());
+
     loom::Handle<TutorialHand> handView(view);
     loom::Handle<MainGameManager> self(this);
     auto& sequence = loom::Tweens::NewSequence();
@@ -194,7 +200,7 @@ void MainGameManager::StartAnimateWithHand(const std::string& word) {
             if (TutorialHand* h = handView.Get()) h->SetTrigger("Show");
         })
         .AppendInterval(kHandShowPause)
-        .Append(loom::Tw::Path(transform, path, kHandTimePerLetter * static_cast<float>(path.size()),
+        .Append(loom::Tw::Path(transform, waypoints, kHandTimePerLetter * static_cast<float>(path.size()),
                                loom::PathType::Linear, kHandPathResolution, true)
                     .SetEase(_tutorialHandEasing))
         .AppendInterval(kHandEndPause)

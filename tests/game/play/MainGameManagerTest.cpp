@@ -224,6 +224,9 @@ TEST_F(Play, EmulatedPressesOfTheTutorialSelectBones) {
     sp_->gameState = GameState::AnimatingTutorialHand;
     mgm_->BoneSelectionStarted(mgm_->Bones()[0].Get(), true);
     mgm_->BoneSelectionEnter(mgm_->Bones()[1].Get(), true);
+    // A touch that leaves a bone and comes back onto it does not take it again.
+    mgm_->BoneSelectionEnter(mgm_->Bones()[0].Get(), true);
+    mgm_->BoneSelectionEnter(mgm_->Bones()[1].Get(), true);
     EXPECT_EQ(mgm_->Selection().size(), 2u);
     EXPECT_EQ(sp_->bonesSelected, 2);
     EXPECT_EQ(stack_->Text().size(), 2u);

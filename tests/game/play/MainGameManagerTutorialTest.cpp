@@ -57,8 +57,13 @@ TEST_F(PlayTutorial, FirstLevelShowsTheFirstStepAndTheHandSpellsTheFirstWordWith
     EXPECT_EQ(mgm_->Hand()->Owner().Parent(), mgm_->_bonesContainer.Get());
     EXPECT_EQ(mgm_->HandPath("BAT"), LocalPlaces("BAT"));
 
-    // The hand's touches select the word's bones in order, silently, and its pass ends unchecked.
-    ASSERT_TRUE(RunUntil([this] { return stack_->Text() == "BAT"; }, 4 * 60));
+    // The hand's touches select the word's bones in order, each once, silently, and its pass ends
+    // unchecked.
+    const std::string word = "BAT";
+    ASSERT_TRUE(RunUntil([&] {
+        EXPECT_EQ(word.compare(0, stack_->Text().size(), stack_->Text()), 0) << stack_->Text();
+        return stack_->Text() == word;
+    }, 4 * 60));
     EXPECT_EQ(mgm_->Selection().size(), 3u);
     EXPECT_TRUE(mgm_->Hand()->Shown());
     EXPECT_GT(mgm_->GooLineCount(), 0u);
