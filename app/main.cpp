@@ -4,6 +4,7 @@
 #include "engine/gallery/Gallery.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/LaunchOptions.h"
+#include "game/services/GameServiceSettings.h"
 #include "screens/scenes/GameScenes.h"
 
 #include <cstdio>
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     loom::SdlPlatform::RegisterAsWindowPlatform();
     loom::Gallery::Register();
     GameScenes::Register();
+    GameServiceSettings::Install();
     return loom::Launcher::Run(options, [](loom::Engine&) { Modules::General::GUIDMapper::RuntimeInitialize(); });
 }

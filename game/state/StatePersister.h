@@ -22,6 +22,18 @@
 #include "engine/runtime/Routine.h"
 #include "game/content/TvConstants.h"
 
+class AdvertisingAbTestData;
+class ZvAbTestData;
+namespace Modules::Advertising {
+class DefaultAdvertisingTestData;
+}
+namespace Modules::Analytics {
+class AdRevenueAbTestData;
+}
+namespace Modules::General::InAppUpdate {
+class InAppUpdateAbTestData;
+}
+
 // The one owner of every persisted player value. Every other part of the game reads and writes
 // player values only through these properties. Values live in the enciphering preference store
 // (one value, MainButtonActivated, in the plain store); global keys are used as they stand,
@@ -249,8 +261,14 @@ public:
     // Registers the settings records and runs the start-up queue with its configuration asset.
     void InitializeServices(const std::string& projectName);
     bool ServicesInitialisationIsComplete() const { return _servicesInitialisationIsComplete; }
-    // Created on first read and kept; the A/B service fills it in place.
+    // The A/B test data of the service layer: each created on first read and kept; the A/B service
+    // fills them in place.
+    const std::shared_ptr<Modules::Advertising::DefaultAdvertisingTestData>& advertisingAbTestData();
     const std::shared_ptr<Modules::General::Abstraction::RemoteAvailabilityAbTestData>& remoteAvailabilityAbTestData();
+    const std::shared_ptr<Modules::General::InAppUpdate::InAppUpdateAbTestData>& inAppUpdateAbTestData();
+    // Starts with the country groups of the CountriesGroupsSettings asset.
+    const std::shared_ptr<Modules::Analytics::AdRevenueAbTestData>& adRevenueAbTestData();
+    const std::shared_ptr<ZvAbTestData>& remoteSettings();
 
     void SetServiceStartTimeout(double seconds) { serviceStartTimeoutSeconds_ = seconds; }
     double ServiceStartTimeout() const { return serviceStartTimeoutSeconds_; }
@@ -432,7 +450,11 @@ private:
     ServicesCallback _onAdvertisingIdentifierServiceInitialised;
     bool _advertisingIdentifierServiceInitialisationStarted = false;
     bool _servicesInitialisationIsComplete = false;
+    std::shared_ptr<Modules::Advertising::DefaultAdvertisingTestData> advertisingAbTestData_;
     std::shared_ptr<Modules::General::Abstraction::RemoteAvailabilityAbTestData> remoteAvailabilityAbTestData_;
+    std::shared_ptr<Modules::General::InAppUpdate::InAppUpdateAbTestData> inAppUpdateAbTestData_;
+    std::shared_ptr<Modules::Analytics::AdRevenueAbTestData> adRevenueAbTestData_;
+    std::shared_ptr<ZvAbTestData> remoteSettings_;
     Modules::General::InitializationQueue* queue_ = nullptr;
     std::shared_ptr<Modules::General::InitializationQueueConfiguration> queueConfiguration_;
     bool queueConfigurationSet_ = false;

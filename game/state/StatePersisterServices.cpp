@@ -1,10 +1,15 @@
 #include <fmt/format.h>
 
+#include "analytics/revenue/AdRevenueAbTestData.h"
+#include "analytics/revenue/CountriesGroupsSettings.h"
 #include "core/contracts/platform/IAdvertisingIdentifier.h"
 #include "engine/os/Log.h"
 #include "engine/runtime/Time.h"
+#include "game/services/AdvertisingAbTestData.h"
+#include "game/services/ZvAbTestData.h"
 #include "game/state/MyDebug.h"
 #include "game/state/StatePersister.h"
+#include "platform/inappupdate/InAppUpdateAbTestData.h"
 
 using Modules::General::InitializationQueue;
 using Modules::General::InitializationQueueConfiguration;
@@ -21,6 +26,31 @@ void StatePersister::InitServices(ServicesCallback onInitialised, ServicesCallba
     _onAdvertisingIdentifierServiceInitialised = std::move(onAdvertisingIdentifierServiceInitialised);
     MyDebug::Log("[SP] Init services");
     InitializeServices(std::string(kProjectName));
+}
+
+const std::shared_ptr<Modules::Advertising::DefaultAdvertisingTestData>& StatePersister::advertisingAbTestData() {
+    if (!advertisingAbTestData_) advertisingAbTestData_ = std::make_shared<AdvertisingAbTestData>();
+    return advertisingAbTestData_;
+}
+
+const std::shared_ptr<Modules::General::InAppUpdate::InAppUpdateAbTestData>& StatePersister::inAppUpdateAbTestData() {
+    if (!inAppUpdateAbTestData_) {
+        inAppUpdateAbTestData_ = std::make_shared<Modules::General::InAppUpdate::InAppUpdateAbTestData>();
+    }
+    return inAppUpdateAbTestData_;
+}
+
+const std::shared_ptr<Modules::Analytics::AdRevenueAbTestData>& StatePersister::adRevenueAbTestData() {
+    if (!adRevenueAbTestData_) {
+        adRevenueAbTestData_ = std::make_shared<Modules::Analytics::AdRevenueAbTestData>(
+            Modules::Analytics::CountriesGroupsSettings::Instance().CountriesGroups());
+    }
+    return adRevenueAbTestData_;
+}
+
+const std::shared_ptr<ZvAbTestData>& StatePersister::remoteSettings() {
+    if (!remoteSettings_) remoteSettings_ = std::make_shared<ZvAbTestData>();
+    return remoteSettings_;
 }
 
 const std::shared_ptr<Modules::General::Abstraction::RemoteAvailabilityAbTestData>&

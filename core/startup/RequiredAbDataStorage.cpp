@@ -1,0 +1,40 @@
+#include "core/startup/RequiredAbDataStorage.h"
+
+#include <algorithm>
+
+#include "engine/os/Log.h"
+
+namespace Modules::General {
+
+namespace {
+// The full name part of "Full.Name" or "Full.Name, Module".
+std::string_view FullNamePart(std::string_view name) {
+    const auto comma = name.find(',');
+    return comma == std::string_view::npos ? name : name.substr(0, comma);
+}
+}  // namespace
+
+void RequiredAbDataStorage::AddTestData(const Type& type) {
+    const bool listed = std::any_of(requiredAbDataClasses.begin(), requiredAbDataClasses.end(),
+                                    [&](const std::string& name) { return FullNamePart(name) == type.FullName(); });
+    if (!listed) requiredAbDataClasses.push_back(type.FullName());
+}
+
+void RequiredAbDataStorage::RemoveTestData(const Type& type) {
+    std::erase_if(requiredAbDataClasses,
+                  [&](const std::string& name) { return FullNamePart(name) == type.FullName(); });
+}
+
+std::vector<const Type*> RequiredAbDataStorage::GetAllTestDataTypes() const {
+    std::vector<const Type*> types;
+    for (const std::string& name : requiredAbDataClasses) {
+        if (const Type* type = TypeRegistry::Shared().Find(name)) {
+            types.push_back(type);
+        } else {
+            loom::Log::Warning("[RequiredAbDataStorage] No class named '" + name + "'; left out");
+        }
+    }
+    return types;
+}
+
+}  // namespace Modules::General

@@ -1,0 +1,79 @@
+#include "game/services/GameServiceSettings.h"
+
+#include <memory>
+
+#include "ads/AdvertisingManagerSettings.h"
+#include "ads/editor/AdvertisingEditorSettings.h"
+#include "ads/editor/EditorAdvertisingServiceImplementor.h"
+#include "ads/max/MaxAdvertisingServiceImplementor.h"
+#include "ads/testdata/DefaultAdvertisingTestData.h"
+#include "analytics/AnalyticsManagerSettings.h"
+#include "analytics/abtest/AbTestServiceSettings.h"
+#include "analytics/adjust/AdjustAnalyticsServiceImplementor.h"
+#include "analytics/firebase/FirebaseAnalyticsServiceImplementor.h"
+#include "analytics/revenue/AdRevenueAbTestData.h"
+#include "core/contracts/testdata/DefaultTestDataTypes.h"
+#include "core/contracts/testdata/RemoteAvailabilityAbTestData.h"
+#include "core/startup/Services.h"
+#include "game/services/AdvertisingAbTestData.h"
+#include "game/services/ZvAbTestData.h"
+#include "game/services/ZvAdvertisingNecessaryInfo.h"
+#include "game/state/StatePersister.h"
+#include "platform/inappupdate/InAppUpdateAbTestData.h"
+#include "screens/ads/ApplovinAdsManager.h"
+
+namespace Abs = Modules::General::Abstraction;
+using Modules::General::Services;
+
+void GameServiceSettings::RegisterRecordTypes() {
+    Abs::DefaultTestDataTypes::Register();
+    auto& registry = Modules::General::TypeRegistry::Shared();
+    registry.Register<Modules::Advertising::DefaultAdvertisingTestData>();
+    registry.Register<AdvertisingAbTestData>();
+    registry.Register<ZvAbTestData>();
+    registry.Register<Modules::General::InAppUpdate::InAppUpdateAbTestData>();
+    registry.Register<Modules::Analytics::AdRevenueAbTestData>();
+    registry.Register<Modules::Analytics::AnalyticsManagerSettings>();
+    registry.Register<Modules::Advertising::AdvertisingManagerSettings>();
+    registry.Register<AbTest::ApiClient::V2::AbTestServiceSettings>();
+    registry.Register<Modules::Max::MaxAdvertisingServiceImplementor>();
+}
+
+void GameServiceSettings::Register(StatePersister& sp, const std::string& projectName) {
+    RegisterRecordTypes();
+
+    auto analytics = std::make_shared<Modules::Analytics::AnalyticsManagerSettings>();
+    analytics->SetServices({
+        std::make_shared<Modules::Firebase::FirebaseAnalyticsServiceImplementor>(
+            Modules::Firebase::QbFirebaseSettings::Instance()),
+        std::make_shared<Modules::Adjust::AdjustAnalyticsServiceImplementor>(Modules::Adjust::QbAdjustSettings::Instance()),
+    });
+    Services::CreateServiceSingleton<Abs::IAnalyticsManagerSettings, Modules::Analytics::AnalyticsManagerSettings>(analytics);
+
+    auto advertising = std::make_shared<Modules::Advertising::AdvertisingManagerSettings>();
+    advertising->SetAdServices({
+        std::make_shared<Modules::Advertising::EditorAdvertisingServiceImplementor>(
+            Modules::Advertising::AdvertisingEditorSettings::Instance()),
+        std::make_shared<Modules::Max::MaxAdvertisingServiceImplementor>(),
+    });
+    advertising->SetAdvertisingInfo(std::make_shared<ZvAdvertisingNecessaryInfo>());
+    advertising->SetAbTestData({sp.advertisingAbTestData()});
+    advertising->SetShouldSendMarketingOptimizationEvents(true);
+    Services::CreateServiceSingleton<Abs::IAdvertisingManagerSettings, Modules::Advertising::AdvertisingManagerSettings>(
+        advertising);
+
+    auto abTest = std::make_shared<AbTest::ApiClient::V2::AbTestServiceSettings>();
+    abTest->SetProjectName(projectName);
+    abTest->SetTestData({sp.advertisingAbTestData(), sp.remoteAvailabilityAbTestData(), sp.inAppUpdateAbTestData(),
+                         sp.adRevenueAbTestData(), sp.remoteSettings()});
+    Services::CreateServiceSingleton<AbTest::IAbTestServiceSettings, AbTest::ApiClient::V2::AbTestServiceSettings>(abTest);
+}
+
+void GameServiceSettings::InitializeAdsFacade() {
+    if (Zv::ApplovinAdsManager* facade = Zv::ApplovinAdsManager::Instance()) facade->Initialize();
+}
+
+void GameServiceSettings::Install() {
+    StatePersister::registerServiceSettings = &GameServiceSettings::Register;
+    StatePersister::initializeAdsFacade = &GameServiceSettings::InitializeAdsFacade;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+class StatePersister;
+
+// The settings records the game hands to the service layer before its start-up queue runs, and the
+// start of the game's ad facade once the queue has completed.
+class GameServiceSettings {
+public:
+    GameServiceSettings() = delete;
+
+    // Registers, as singletons of the global container: the analytics settings (Firebase, then Adjust
+    // back-end), the advertising settings (test network, then the mediation network; the game's player
+    // facts; the state object's advertising test data) and the A/B settings (the project name and the
+    // state object's five test-data objects).
+    static void Register(StatePersister& sp, const std::string& projectName);
+    // Starts the game's ad facade.
+    static void InitializeAdsFacade();
+    // Makes Register and InitializeAdsFacade the state object's start-up hooks.
+    static void Install();
+    // The record classes of the settings and test data, known to the type registry by full class name.
+    static void RegisterRecordTypes();
+};
