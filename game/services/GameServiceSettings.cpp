@@ -1,6 +1,8 @@
 #include "game/services/GameServiceSettings.h"
 
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "ads/AdvertisingManagerSettings.h"
 #include "ads/editor/AdvertisingEditorSettings.h"
@@ -15,6 +17,7 @@
 #include "core/contracts/testdata/DefaultTestDataTypes.h"
 #include "core/contracts/testdata/RemoteAvailabilityAbTestData.h"
 #include "core/startup/Services.h"
+#include "engine/os/Log.h"
 #include "game/services/AdvertisingAbTestData.h"
 #include "game/services/ZvAbTestData.h"
 #include "game/services/ZvAdvertisingNecessaryInfo.h"
@@ -39,8 +42,43 @@ void GameServiceSettings::RegisterRecordTypes() {
     registry.Register<Modules::Max::MaxAdvertisingServiceImplementor>();
 }
 
+namespace {
+
+// The records as registered in the global container. The container takes one registration of a class
+// for the life of the process, so a later registration (a second state object in the same process)
+// refills these objects in place: whoever resolved them sees the new state object's values.
+struct RegisteredRecords {
+    std::shared_ptr<Modules::Analytics::AnalyticsManagerSettings> analytics;
+    std::shared_ptr<Modules::Advertising::AdvertisingManagerSettings> advertising;
+    std::shared_ptr<AbTest::ApiClient::V2::AbTestServiceSettings> abTest;
+};
+
+RegisteredRecords& Registered() {
+    static RegisteredRecords records;
+    return records;
+}
+
+// Registers `fresh` as the singleton of TInterface the first time; later copies it into the object
+// registered then.
+template <class TInterface, class TService>
+void RegisterOrRefill(std::shared_ptr<TService>& registered, std::shared_ptr<TService> fresh) {
+    if (registered) {
+        *registered = std::move(*fresh);
+        return;
+    }
+    try {
+        Services::CreateServiceSingleton<TInterface, TService>(fresh);
+        registered = std::move(fresh);
+    } catch (const std::exception& error) {
+        loom::Log::Error(std::string("[SP] Settings record not registered: ") + error.what());
+    }
+}
+
+}  // namespace
+
 void GameServiceSettings::Register(StatePersister& sp, const std::string& projectName) {
     RegisterRecordTypes();
+    RegisteredRecords& registered = Registered();
 
     auto analytics = std::make_shared<Modules::Analytics::AnalyticsManagerSettings>();
     analytics->SetServices({
@@ -48,7 +86,7 @@ void GameServiceSettings::Register(StatePersister& sp, const std::string& projec
             Modules::Firebase::QbFirebaseSettings::Instance()),
         std::make_shared<Modules::Adjust::AdjustAnalyticsServiceImplementor>(Modules::Adjust::QbAdjustSettings::Instance()),
     });
-    Services::CreateServiceSingleton<Abs::IAnalyticsManagerSettings, Modules::Analytics::AnalyticsManagerSettings>(analytics);
+    RegisterOrRefill<Abs::IAnalyticsManagerSettings>(registered.analytics, std::move(analytics));
 
     auto advertising = std::make_shared<Modules::Advertising::AdvertisingManagerSettings>();
     advertising->SetAdServices({
@@ -59,14 +97,13 @@ void GameServiceSettings::Register(StatePersister& sp, const std::string& projec
     advertising->SetAdvertisingInfo(std::make_shared<ZvAdvertisingNecessaryInfo>());
     advertising->SetAbTestData({sp.advertisingAbTestData()});
     advertising->SetShouldSendMarketingOptimizationEvents(true);
-    Services::CreateServiceSingleton<Abs::IAdvertisingManagerSettings, Modules::Advertising::AdvertisingManagerSettings>(
-        advertising);
+    RegisterOrRefill<Abs::IAdvertisingManagerSettings>(registered.advertising, std::move(advertising));
 
     auto abTest = std::make_shared<AbTest::ApiClient::V2::AbTestServiceSettings>();
     abTest->SetProjectName(projectName);
     abTest->SetTestData({sp.advertisingAbTestData(), sp.remoteAvailabilityAbTestData(), sp.inAppUpdateAbTestData(),
                          sp.adRevenueAbTestData(), sp.remoteSettings()});
-    Services::CreateServiceSingleton<AbTest::IAbTestServiceSettings, AbTest::ApiClient::V2::AbTestServiceSettings>(abTest);
+    RegisterOrRefill<AbTest::IAbTestServiceSettings>(registered.abTest, std::move(abTest));
 }
 
 void GameServiceSettings::InitializeAdsFacade() {

@@ -13,7 +13,8 @@ public:
     // Registers, as singletons of the global container: the analytics settings (Firebase, then Adjust
     // back-end), the advertising settings (test network, then the mediation network; the game's player
     // facts; the state object's advertising test data) and the A/B settings (the project name and the
-    // state object's five test-data objects).
+    // state object's five test-data objects). A later call in the same process refills the records
+    // registered by the first one instead of registering again.
     static void Register(StatePersister& sp, const std::string& projectName);
     // Starts the game's ad facade.
     static void InitializeAdsFacade();
