@@ -37,16 +37,27 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
 }
 
+// Past an end (an overshooting ease) the path goes on along its first or last segment of any
+// length; repeated points (a path that starts where the object stands) have none.
+Vec3 Extrapolate(Vec3 end, Vec3 inner, float beyond) {
+    float seg = Vec3::Distance(inner, end);
+    return seg > 0 ? end + (end - inner) * (beyond / seg) : end;
+}
+
 // Evenly spaced along the polyline's length.
 Vec3 AlongPolyline(const std::vector<Vec3>& pts, const std::vector<float>& cum, float e) {
     if (pts.size() == 1) return pts[0];
     float total = cum.back();
     float d = e * total;
-    if (d <= 0) return pts.front() + (pts[1] - pts[0]) * (total > 0 ? d / Vec3::Distance(pts[0], pts[1]) : 0);
+    if (d <= 0) {
+        std::size_t i = 1;
+        while (i + 1 < pts.size() && cum[i] <= 0) ++i;
+        return Extrapolate(pts.front(), pts[i], -d);
+    }
     if (d >= total) {
-        std::size_t n = pts.size();
-        float seg = Vec3::Distance(pts[n - 2], pts[n - 1]);
-        return pts[n - 1] + (pts[n - 1] - pts[n - 2]) * (seg > 0 ? (d - total) / seg : 0);
+        std::size_t i = pts.size() - 2;
+        while (i > 0 && cum[i] >= total) --i;
+        return Extrapolate(pts.back(), pts[i], d - total);
     }
     std::size_t i = 1;
     while (i < cum.size() && cum[i] < d) ++i;

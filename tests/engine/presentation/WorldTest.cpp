@@ -1,3 +1,4 @@
+#include <cmath>
 #include "engine/render/Camera.h"
 #include "engine/render/Physics2D.h"
 #include "engine/render/Presentation.h"
@@ -92,6 +93,24 @@ TEST_F(WorldTest, PathAndJumpTweensFollowTheirCurves) {
     EXPECT_NEAR(a->GetTransform().Position().y, 1, 1e-4f);
     EXPECT_NEAR(b->GetTransform().Position().y, 0, 1e-4f);
     EXPECT_NEAR(c->GetTransform().Position().x, 2, 1e-4f);
+}
+
+// A path whose first point is where the object stands, eased past both ends: the overshoot goes on
+// along the first and last segments that have a length.
+TEST_F(WorldTest, PathFromWhereItStandsOvershootsAlongItsRealSegments) {
+    SceneObject* a = SceneObject::Create("A");
+    Tw::Path(&a->GetTransform(), {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}}, 1.0f, PathType::Linear).SetEase(Ease::InBack);
+    SceneObject* b = SceneObject::Create("B");
+    Tw::Path(&b->GetTransform(), {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}}, 1.0f, PathType::Linear).SetEase(Ease::OutBack);
+    driver.SetStep(0.2f);
+    driver.RunFrames(2);  // InBack is below zero here, OutBack above one
+    Vec3 pa = a->GetTransform().Position();
+    Vec3 pb = b->GetTransform().Position();
+    ASSERT_FALSE(std::isnan(pa.x) || std::isnan(pb.x));
+    EXPECT_LT(pa.x, 0);
+    EXPECT_NEAR(pa.y, 0, 1e-5f);
+    EXPECT_GT(pb.x, 2);
+    EXPECT_NEAR(pb.y, 0, 1e-5f);
 }
 
 TEST_F(WorldTest, SortingLayersDecideWhatIsOnTop) {
