@@ -544,7 +544,6 @@ PlayScene PlayScene::Build() {
     game->_tutorialMessagePopup = tutorial;
     game->_backButton = s.backButton;
     game->_upperCoin = &top.coins->coin->Owner();
-    game->_mainCanvasTr = popups;
     game->_hintButton = s.hintButton;
     game->_superHintButton = s.superHintButton;
     game->_superHintPopup = picker;
@@ -563,9 +562,15 @@ PlayScene PlayScene::Build() {
     buttons->_firstTimeExtraPopup = firstExtra;
     buttons->_kitchenBackButton = &klichnik->Owner();
     buttons->_hintSuperPopup = pickerObject;
-    buttons->_popupsTopContainer = popups;
+    // The top bar stands over the play popups (its close button closes the extra-words popup, the
+    // coins land on its counter); the side menu and the popups opened from it stand over the bar.
+    top.bar->GetTransform().SetAsLastSibling();
+    SceneObject* over = Widgets::CreateElement(root, "PopupsOver", {1080, 1920});
+    RT(over)->Stretch();
+    buttons->_popupsTopContainer = over;
     buttons->_mainCanvas = s.canvas;
-    MenuController* menu = MenuBuilder::Build(popups, s.canvas);
+    game->_mainCanvasTr = over;
+    MenuController* menu = MenuBuilder::Build(over, s.canvas);
     buttons->_menu = &menu->Owner();
     picker->onConfirm.Add([h = H(buttons)] {
         if (MainSceneButtonManager* b = h.Get()) b->ConfirmHintSuper();

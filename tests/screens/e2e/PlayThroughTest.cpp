@@ -39,6 +39,7 @@
 #include "screens/main/MainButtonController.h"
 #include "screens/main/TopMenuBarController.h"
 #include "screens/play/MainSceneButtonManager.h"
+#include "screens/popups/ExtraPopupController.h"
 #include "screens/popups/WinPopupController.h"
 #include "screens/scenes/GameScenes.h"
 
@@ -253,6 +254,31 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     buttons->HideMenuIfOpen();
     Seconds(1.0);
     EXPECT_FALSE(buttons->_menu->ActiveSelf());
+
+    // The extra-words box of 30 coins: opened through the top bar's popup state, collected, closed.
+    Sp()->SetExtraboxCoins(30);
+    Tap(OfUi(loom::SceneObject::Find("ExtraWords", true)));
+    auto* extra = loom::SceneObject::FindComponent<ExtraPopupController>(true);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_TRUE(extra->Owner().ActiveSelf());
+    EXPECT_EQ(topBar->CurrentState(), MainButtonController::State::ExtraWordsPopup);
+    Seconds(2.2);
+    Save("4-extra-words");
+    EXPECT_TRUE(topBar->CloseOnScreen());  // the bar's close button stands over the popup
+    EXPECT_TRUE(Near(Pixel(OfUi(&topBar->_closeButton->Owner()) + loom::Vec2{0, 22}), palette.darkColor));
+    EXPECT_EQ(extra->KolvoText(), "30");
+    EXPECT_TRUE(extra->CollectEnabled());
+    const int coinsBeforeBox = Sp()->AllCoins();
+    BigButtonAnimationController* collect = nullptr;
+    for (auto* b : loom::SceneObject::FindComponents<BigButtonAnimationController>())
+        if (b->Owner().ActiveInHierarchy() && b->_buttonText && b->_buttonText->GetText() == "COLLECT") collect = b;
+    ASSERT_NE(collect, nullptr);
+    Tap(OfUi(&collect->Owner()));
+    EXPECT_EQ(Sp()->AllCoins(), coinsBeforeBox + 30);
+    EXPECT_EQ(Sp()->ExtraboxCoins(), 0);
+    Seconds(2.0);
+    EXPECT_FALSE(extra->Owner().ActiveSelf());
+    EXPECT_EQ(topBar->CurrentState(), MainButtonController::State::Main);
 
     // The dark look over the same level.
     Sp()->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Dark);
