@@ -102,7 +102,7 @@ void ExcellentPopupController::Animate() {
         banner->Owner().SetActive(true);
         banner->SetNativeSize();
         loom::Tweens::KillTweensOf(banner->Rect());
-        loom::Tw::Width(banner->Rect(), _textSize.x + _margins, _animationDuration).SetEase(loom::Ease::OutBack);
+        loom::Tw::Width(banner->Rect(), _textSize.x + _margins, _animationDuration);
     }
     if (SparkleBurst* particles = _particles.Get()) particles->Play();
     auto self = loom::Handle<ExcellentPopupController>(this);

@@ -74,6 +74,13 @@ TutorialLightController* TutorialLightController::Create(loom::SceneObject* pare
     return controller;
 }
 
+TutorialLightController* TutorialLightController::Shared() {
+    Toolbox* toolbox = Toolbox::Instance();
+    if (toolbox)
+        if (TutorialLightController* light = toolbox->tutorialLightController.Get()) return light;
+    return Create();
+}
+
 void TutorialLightController::Awake() {
     if (Toolbox* toolbox = Toolbox::Instance()) toolbox->tutorialLightController = this;
     loom::DontDestroyOnLoad(this);

@@ -26,6 +26,8 @@ public:
     // The light on a canvas of its own (drawn above the screens) when parent is null, else under
     // parent; the animator's states fade and size the light.
     static TutorialLightController* Create(loom::SceneObject* parent = nullptr);
+    // The light of the locator, made (on its own canvas, kept across scenes) when there is none yet.
+    static TutorialLightController* Shared();
 
     void ShowAt(loom::Vec2 position, bool big);
     void Hide();

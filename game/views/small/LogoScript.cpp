@@ -106,7 +106,7 @@ loom::Routine LogoScript::Draw(float delay) {
     waitRate = frameRate;
     if (logoMat) {
         loom::Tweens::KillTweensOf(logoMat.get());
-        loom::Tw::MaterialFloat(logoMat, kMaskOffset, 1, logoAppearTime).SetEase(loom::Ease::InOutSine);
+        loom::Tw::MaterialFloat(logoMat, kMaskOffset, 1, logoAppearTime);
     }
     co_await loom::WaitSeconds{delay};
     if (sprites.size() < 2) co_return;

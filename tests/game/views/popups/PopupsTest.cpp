@@ -243,8 +243,9 @@ TEST_F(PlayPopups, TutorialMessageFadesAndIgnoresHidesWhileClosing) {
 }
 
 TEST_F(PlayPopups, TutorialLightShowsItsHandAfterRealTimeAndHidesItAtOnce) {
-    TutorialLightController* light = TutorialLightController::Create();
+    TutorialLightController* light = TutorialLightController::Shared();
     EXPECT_EQ(Toolbox::Instance()->tutorialLightController.Get(), light);
+    EXPECT_EQ(TutorialLightController::Shared(), light);  // one light
     loom::Time::SetTimeScale(0);  // the hand waits on real time
     light->ShowAt({300, 500}, true);
     loom::Animator* animator = light->_tutorialLightAnimator.Get();
