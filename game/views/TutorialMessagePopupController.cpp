@@ -8,28 +8,32 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/views/popups/PopupColors.h"
 #include "screens/play/MainSceneButtonManager.h"
 
 TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::SceneObject* parent) {
     loom::SceneObject* root = loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, 230}, {0, 180});
     root->SetActive(false);
-    const loom::Palette& palette = loom::Theme::Current();
-    loom::Image* back = loom::Widgets::CreateShape(root, "Back", {900, 230}, palette.foreground.WithAlpha(0.92f),
+    const loom::Palette& palette = PopupColors::Shown();
+    loom::Image* back = loom::Widgets::CreateShape(root, "Back", {900, 230}, palette.foreground,
                                                    loom::ShapeKind::RoundedRectangle, loom::Theme::kCornerLarge);
     back->Rect()->Stretch();
     // A small pointer under the card towards the letters.
-    loom::Image* pointer = loom::Widgets::CreateShape(&back->Owner(), "Pointer", {44, 44}, palette.foreground.WithAlpha(0.92f),
+    loom::Image* pointer = loom::Widgets::CreateShape(&back->Owner(), "Pointer", {44, 44}, palette.foreground,
                                                       loom::ShapeKind::RoundedRectangle, 6);
     pointer->Rect()->SetAnchors({0.5f, 0}, {0.5f, 0});
     pointer->Rect()->SetAnchoredPosition({0, -4});
     pointer->Rect()->SetLocalRotationZ(45);
     pointer->SetRaycastTarget(false);
     loom::Text* text = loom::Widgets::CreateText(root, "Message", "", loom::Theme::kTextBody, {820, 200},
-                                                 palette.background, loom::TextAnchor::MiddleCenter, true);
+                                                 palette.surface, loom::TextAnchor::MiddleCenter, true);
     text->SetAutoSize(true, 28);
     text->SetRaycastTarget(false);
     auto* button = back->Owner().AddComponent<loom::Button>();
     button->SetTintTransition(false);
+    auto* colors = root->AddComponent<PopupColors>();
+    colors->foregrounds = {back, pointer};
+    colors->surfaces = {text};
     auto* popup = root->AddComponent<TutorialMessagePopupController>();
     popup->_messageText = text;
     popup->_backImage = back;

@@ -9,6 +9,7 @@
 #include "game/services/Localization.h"
 #include "game/services/TextCase.h"
 #include "game/state/StatePersister.h"
+#include "game/views/popups/PopupColors.h"
 #include "game/views/popups/PopupKit.h"
 #include "game/views/small/NodeScaleOpenScript.h"
 #include "game/views/small/WinPartsPool.h"
@@ -24,7 +25,7 @@ void LocalizeParams::Localize() const {
 }
 
 CompletePopUP* CompletePopUP::Create(loom::SceneObject* parent) {
-    const loom::Palette& palette = loom::Theme::Current();
+    const loom::Palette& palette = PopupColors::Shown();
     loom::SceneObject* root = loom::Widgets::CreateElement(parent, "CompletePopup", {1080, 1920});
     root->TransformAs<loom::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     root->TransformAs<loom::RectTransform>()->Stretch();
@@ -46,6 +47,10 @@ CompletePopUP* CompletePopUP::Create(loom::SceneObject* parent) {
     loom::Text* coins = loom::Widgets::CreateText(card, "ShareCoins", "", loom::Theme::kTextDisplay, {260, 130}, palette.foreground,
                                                   loom::TextAnchor::MiddleRight, true);
     coins->Rect()->SetAnchoredPosition({-70, -140});
+    auto* colors = root->AddComponent<PopupColors>();
+    colors->surfaces = {panel};
+    colors->foregrounds = {title, coins};
+    colors->muted = {done};
     auto* popup = root->AddComponent<CompletePopUP>();
     popup->lpManager.texts.push_back({title, "UI/LevelIndex", true});
     popup->lpManager.texts.push_back({done, "UI/Completed", false});

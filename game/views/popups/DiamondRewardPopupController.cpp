@@ -17,6 +17,7 @@
 #include "game/services/SoundManager.h"
 #include "game/services/TimeManager.h"
 #include "game/state/StatePersister.h"
+#include "game/views/popups/PopupColors.h"
 #include "game/views/popups/PopupKit.h"
 #include "game/views/small/DiamondGlareScript.h"
 #include "game/views/small/NodeScaleOpenScript.h"
@@ -25,7 +26,7 @@
 #include "screens/main/ScreenWidgets.h"
 
 DiamondRewardPopupController* DiamondRewardPopupController::Create(loom::SceneObject* parent, int reward) {
-    const loom::Palette& palette = loom::Theme::Current();
+    const loom::Palette& palette = PopupColors::Shown();
     loom::SceneObject* root = loom::Widgets::CreateElement(parent, "DiamondRewardPopup", {1080, 1920});
     root->TransformAs<loom::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     root->TransformAs<loom::RectTransform>()->Stretch();
@@ -69,12 +70,17 @@ DiamondRewardPopupController* DiamondRewardPopupController::Create(loom::SceneOb
 
     // A round close button in the card's corner.
     loom::Image* close = loom::Widgets::CreateShape(card, "Close", {96, 96}, palette.muted.WithAlpha(0.25f), loom::ShapeKind::Ellipse);
+    close->SetAlpha(0.25f);
     close->Rect()->SetAnchoredPosition({350, 430});
     loom::Text* cross = loom::Widgets::CreateText(&close->Owner(), "X", "\xC3\x97", 64, {96, 96}, palette.foreground,
                                                   loom::TextAnchor::MiddleCenter, true);
     cross->SetRaycastTarget(false);
     auto* closeButton = close->Owner().AddComponent<loom::Button>();
 
+    auto* colors = root->AddComponent<PopupColors>();
+    colors->surfaces = {panel};
+    colors->foregrounds = {title, coins, cross};
+    colors->muted = {close};
     auto* animator = root->AddComponent<loom::Animator>();
     auto* popup = root->AddComponent<DiamondRewardPopupController>();
     popup->rewardValue = reward;

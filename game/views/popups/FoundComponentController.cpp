@@ -17,6 +17,7 @@
 #include "game/services/LocalizedTerms.h"
 #include "game/services/SoundManager.h"
 #include "game/state/StatePersister.h"
+#include "game/views/popups/PopupColors.h"
 #include "game/views/popups/PopupKit.h"
 #include "game/views/small/Spinner.h"
 #include "screens/buttons/BigButtonAnimationController.h"
@@ -68,7 +69,7 @@ void ShareIcon(loom::SceneObject* parent, loom::Color color) {
 }  // namespace
 
 FoundComponentController* FoundComponentController::Create(loom::SceneObject* parent) {
-    const loom::Palette& palette = loom::Theme::Current();
+    const loom::Palette& palette = PopupColors::Shown();
     loom::SceneObject* root = loom::Widgets::CreateElement(parent, "FoundComponentPopup", {1080, 1920});
     root->TransformAs<loom::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     root->TransformAs<loom::RectTransform>()->Stretch();
@@ -138,6 +139,10 @@ FoundComponentController* FoundComponentController::Create(loom::SceneObject* pa
     BigButtonAnimationController* ok = ScreenWidgets::BuildBigButton(card, LocalizedTerms::UI::OK(), 440);
     ok->Owner().TransformAs<loom::RectTransform>()->SetAnchoredPosition({0, -430});
 
+    auto* colors = root->AddComponent<PopupColors>();
+    colors->surfaces = {panel};
+    colors->foregrounds = {title, word};
+    colors->muted = {barBack};
     auto* animator = root->AddComponent<loom::Animator>();
     AddPopupStates(*animator, group);
     auto* popup = root->AddComponent<FoundComponentController>();

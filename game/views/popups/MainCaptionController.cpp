@@ -9,6 +9,7 @@
 #include "game/services/Localization.h"
 #include "game/services/LocalizedTerms.h"
 #include "game/services/TextCase.h"
+#include "game/views/popups/PopupColors.h"
 
 MainCaptionController* MainCaptionController::Create(loom::SceneObject* parent) {
     loom::SceneObject* caption = loom::Widgets::CreateElement(parent, "MainCaption", {900, 130});
@@ -18,10 +19,11 @@ MainCaptionController* MainCaptionController::Create(loom::SceneObject* parent) 
     rt->SetAnchoredPosition({0, -250});
     caption->SetActive(false);
     loom::Text* text = loom::Widgets::CreateText(caption, "CaptionText", "", loom::Theme::kTextTitle, {900, 130},
-                                                 loom::Theme::Current().foreground, loom::TextAnchor::MiddleCenter, true);
+                                                 PopupColors::Shown().foreground, loom::TextAnchor::MiddleCenter, true);
     text->Rect()->Stretch();
     text->SetAutoSize(true, 36);
     text->SetRaycastTarget(false);
+    caption->AddComponent<PopupColors>()->foregrounds = {text};
     auto* controller = caption->AddComponent<MainCaptionController>();
     controller->_caption = caption;
     controller->_captionText = text;

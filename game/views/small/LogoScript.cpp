@@ -11,6 +11,7 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
 #include "game/state/StatePersister.h"
+#include "game/views/popups/PopupColors.h"
 #include "game/views/popups/PopupKit.h"
 
 namespace {
@@ -70,9 +71,10 @@ LogoScript* LogoScript::Create(loom::SceneObject* parent) {
     image->Rect()->SetAnchoredPosition({0, 70});
     image->SetRaycastTarget(false);
     loom::Text* name = loom::Widgets::CreateText(root, "Name", "TAVOLIN", loom::Theme::kTextDisplay, {600, 130},
-                                                 loom::Theme::Current().foreground, loom::TextAnchor::MiddleCenter, true);
+                                                 PopupColors::Shown().foreground, loom::TextAnchor::MiddleCenter, true);
     name->Rect()->SetAnchoredPosition({0, -150});
     name->SetRaycastTarget(false);
+    root->AddComponent<PopupColors>()->foregrounds = {name};
     auto* logo = root->AddComponent<LogoScript>();
     logo->ink = image;
     logo->sprites = DrawingFrames();

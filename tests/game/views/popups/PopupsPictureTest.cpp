@@ -56,6 +56,15 @@ TEST_F(PopupsPicture, FoundComponentAndDailyRewardCards) {
     EXPECT_LT(Brightness(Pixel({4, 4})), 0.5f);
     const loom::Color share = Pixel(Centre(*found->_shareButton) + loom::Vec2{-20, 25});
     EXPECT_GT(share.g, share.r);
+    // The dark look recolours the card and its texts, keeping the fades where they are.
+    const float barAlpha = found->_shareBar->Alpha();
+    sp_->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Dark);
+    Run(0.1);
+    Save("popups-found-component-dark.png");
+    EXPECT_LT(Brightness(Pixel(Centre(*found->_wordText->Owner().Parent()) + loom::Vec2{-180, 0})), 0.3f);
+    EXPECT_GT(Brightness(found->_wordText->GetColor()), 0.8f);
+    EXPECT_FLOAT_EQ(found->_shareBar->Alpha(), barAlpha);
+    sp_->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Light);
     found->Owner().SetActive(false);
 
     DiamondRewardPopupController::Create(Root(), 150);
