@@ -559,7 +559,6 @@ PlayScene PlayScene::Build() {
     buttons->_extraPopupController = s.extra;
     buttons->_foundComponentPopup = found;
     tutorialPopup->_buttonManager = buttons;
-    TutorialLightController::Shared();  // the kitchen tutorial lights the back button
     buttons->_firstTimeExtraPopup = firstExtra;
     buttons->_kitchenBackButton = &klichnik->Owner();
     buttons->_hintSuperPopup = pickerObject;
