@@ -1,11 +1,12 @@
 #include "engine/scene/Scene.h"
 #include "screens/scenes/GameScenes.h"
+#include "screens/start/StartSceneBuilder.h"
 
 namespace GameScenes {
 
 void BuildStartScene(loom::Scene&) {
     EnsurePersistentObjects();
-    PlainScene("Start", "PLAY", kMainScene)->GetComponent<PlainSceneController>()->showTime = 2.0f;
+    StartSceneBuilder::Build();
 }
 
 }  // namespace GameScenes

@@ -22,6 +22,7 @@
 #include "screens/boot/NextSceneLoader.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/scenes/GameScenes.h"
+#include "screens/start/StartSceneButtonManager.h"
 
 namespace {
 
@@ -101,8 +102,9 @@ TEST_F(BootRunTest, BootReachesTheStartSceneWithinFiveSecondsOfGameTime) {
     }
 
     // Play and back go through the switcher's cover.
-    auto* controller = loom::SceneObject::Find("Canvas")->GetComponent<PlainSceneController>();
-    controller->GoToTarget();
+    auto* manager = loom::SceneObject::FindComponent<StartSceneButtonManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->PlayButtonPressed();
     ASSERT_TRUE(RunUntil([&] { return loom::SceneManager::ActiveScene().Name() == "MainScene" && !switcher->IsSwitching(); }, 300));
     EXPECT_EQ(Switcher(), switcher);
 }

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/os/Os.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "screens/boot/SceneSwitcherController.h"
+#include "screens/daily/DailyViewController.h"
+#include "screens/main/MainButtonController.h"
+#include "tests/screens/start/StartSceneFixture.h"
+
+namespace {
+
+// Stands in for the daily bonus popup: shows itself as open while active.
+class BonusPopupStub : public loom::Component {
+protected:
+    void OnEnable() override { Toolbox::Instance()->statePersister->isDailyBonusPopupShowing = true; }
+};
+
+// ---- Rules ---------------------------------------------------------------------------------------
+
+class StartSceneRules : public ScreensFixture {};
+
+TEST_F(StartSceneRules, DailyBonusOpensOnlyForAReturningPlayerPastBothTutorials) {
+    const int today = 150;
+    struct Case {
+        const char* name;
+        int lastClaimed;
+        int firstStartDay;
+        bool tutorialFinished;
+        TvConstants::GameState state;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"returning player", 149, 100, true, TvConstants::GameState::StartScene, true},
+        {"never claimed", -1, 100, true, TvConstants::GameState::StartScene, true},
+        {"first-start day, never claimed", -1, today, true, TvConstants::GameState::StartScene, false},
+        {"claimed today", today, 100, true, TvConstants::GameState::StartScene, false},
+        {"tutorial not finished", 149, 100, false, TvConstants::GameState::StartScene, false},
+        {"during the kitchen tutorial", 149, 100, true, TvConstants::GameState::TutorialKitchen, false},
+    };
+    for (const Case& c : cases) {
+        sp_->SetDailyBonusLastDayClaimed(c.lastClaimed);
+        sp_->SetFirstStartDay(c.firstStartDay);
+        sp_->SetTutorialFinished(c.tutorialFinished);
+        sp_->gameState = c.state;
+        EXPECT_EQ(StartSceneButtonManager::DailyBonusConditionsHold(*sp_, today), c.opens) << c.name;
+    }
+}
+
+TEST(StartSceneRewards, DailyCoinRewardPaysForWholeDaysOnly) {
+    struct Case {
+        int elapsed;
+        int coins;
+    };
+    const std::vector<Case> cases = {
+        {-1, 0},                     // the clock is not ready
+        {0, 0},
+        {86399, 0},
+        {86400, 200},
+        {2 * 86400 + 3 * 3600, 400},  // two days and three hours
+        {7 * 86400 + 5, 1400},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StartSceneButtonManager::DailyCoinReward(c.elapsed), c.coins) << c.elapsed;
+}
+
+TEST(StartSceneRewards, CountdownTextShowsHoursWithoutAndTheRestWithTwoDigits) {
+    EXPECT_EQ(TvConstants::ConvertSecondsToString(25509), "7:05:09");
+    EXPECT_EQ(TvConstants::ConvertSecondsToString(59), "0:00:59");
+}
+
+// ---- The scene, headless -------------------------------------------------------------------------
+
+class StartSceneRun : public StartSceneFixture {};
+
+TEST_F(StartSceneRun, CountdownOnTheDailyTabFollowsTheClockAlsoAfterTimeInTheBackground) {
+    ReturningPlayer();
+    DailyDay(4, true);
+    StartSceneButtonManager* manager = Build();
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_EQ(manager->CurrentViewState(), Page::Home);
+    loom::Text* timer = manager->_dailyTimerOnButtonText.Get();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->Owner().ActiveInHierarchy());
+    // 25509 s before midnight when the scene started; a few seconds of the start routine have passed.
+    now_ = LocalTime(2026, 6, 14, 16, 54, 51);
+    Run(1.05);
+    EXPECT_EQ(timer->GetText(), "7:05:09");
+
+    // An hour in the background: the clock moves, the frames do not.
+    now_ += std::chrono::hours(1);
+    Run(1.05);
+    EXPECT_EQ(timer->GetText(), "6:05:09");
+
+    // Midnight passes while away: the next tick refreshes the daily state for the new day.
+    now_ = LocalTime(2026, 6, 15, 0, 0, 30);
+    Run(1.05);
+    EXPECT_EQ(sp_->CurrentDailyPuzzleDayNumber(), 5);
+    EXPECT_TRUE(manager->_dailyViewController->canPlay);
+    EXPECT_FALSE(timer->Owner().ActiveSelf());
+    EXPECT_TRUE(manager->_dailyKlichnik->ActiveSelf());
+    EXPECT_NEAR(manager->DailyTimerRemainingTime(), 86400 - 30, 2);
+}
+
+TEST_F(StartSceneRun, DailyPageOnDayThirteenWithThePuzzleSolved) {
+    ReturningPlayer();
+    DailyDay(13, true);
+    sp_->dailyWasOpened = true;  // back from the daily puzzle
+    StartSceneButtonManager* manager = Build();
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_EQ(manager->CurrentViewState(), Page::Daily);
+    EXPECT_FALSE(sp_->dailyWasOpened);
+    EXPECT_EQ(manager->_viewsRT[0]->AnchoredPosition().x, 0);  // placed without a slide
+    DailyViewController* daily = manager->_dailyViewController.Get();
+    ASSERT_EQ(daily->_dailyTableElementControllers.size(), 10u);
+    EXPECT_FALSE(daily->canPlay);
+    for (int i = 0; i < 10; ++i) {
+        DailyTableElementController* cell = daily->_dailyTableElementControllers[static_cast<std::size_t>(i)].Get();
+        const auto expected = i <= 3 ? DailyTableElementController::DailyElementState::Passed
+                                     : DailyTableElementController::DailyElementState::NextDays;
+        EXPECT_EQ(cell->CurrentState(), expected) << i;
+        EXPECT_EQ(cell->_dayNumberText->GetText(), "DAY " + std::to_string(11 + i)) << i;
+        EXPECT_EQ(cell->_galka->ActiveSelf(), i <= 3) << i;
+        EXPECT_FALSE(cell->_button->Interactable()) << i;
+    }
+    EXPECT_EQ(daily->_dailyTableElementControllers[9]->_rewardText->GetText(), "+90");
+    EXPECT_TRUE(daily->_cantPlayText->Owner().ActiveSelf());
+    EXPECT_NE(daily->_cantPlayText->GetText().find("90"), std::string::npos);  // tomorrow's (day 15) bonus
+    const std::string header = daily->HeaderText();
+    EXPECT_EQ(header.rfind("DAY 15 ", 0), 0u) << header;
+    EXPECT_NE(header.find(":"), std::string::npos) << header;
+    // Nothing to play today: the button is activated in its Daily state but stays closed.
+    EXPECT_FALSE(MainButtonController::Instance()->MainButtonOnScreen());
+    EXPECT_EQ(MainButtonController::Instance()->ButtonState(), MainButtonController::State::Daily);
+    EXPECT_TRUE(sp_->MainButtonActivated());
+    manager->DailyPlayButtonPressed();
+    EXPECT_FALSE(sp_->playingDailyLevel);
+    EXPECT_TRUE(sp_->TouchesEnabled());
+}
+
+TEST_F(StartSceneRun, OpenPuzzleMakesTodaysCellThePressableLargerOne) {
+    ReturningPlayer();
+    DailyDay(0, false);
+    StartSceneButtonManager* manager = Build();
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_TRUE(manager->_dailyKlichnik->ActiveSelf());  // the badge calls from the Home page
+    manager->DailyButtonPressed();
+    Run(1.0);
+    EXPECT_EQ(manager->CurrentViewState(), Page::Daily);
+    EXPECT_FALSE(manager->_dailyKlichnik->ActiveSelf());
+    DailyViewController* daily = manager->_dailyViewController.Get();
+    EXPECT_TRUE(daily->canPlay);
+    EXPECT_FALSE(daily->_cantPlayText->Owner().ActiveSelf());
+    DailyTableElementController* today = daily->_dailyTableElementControllers[0].Get();
+    EXPECT_EQ(today->CurrentState(), DailyTableElementController::DailyElementState::CanPlay);
+    EXPECT_EQ(today->_dayNumberText->GetText(), "DAY 1");
+    EXPECT_EQ(today->_rewardText->GetText(), "+10");
+    EXPECT_TRUE(today->_button->Interactable());
+    EXPECT_EQ(today->_bg->Rect()->SizeDelta().x - daily->_dailyTableElementControllers[1]->_bg->Rect()->SizeDelta().x, 8);
+    for (std::size_t i = 1; i < 10; ++i)
+        EXPECT_EQ(daily->_dailyTableElementControllers[i]->CurrentState(), DailyTableElementController::DailyElementState::NextDays);
+    EXPECT_EQ(daily->HeaderText().rfind("DAY 1  ", 0), 0u) << daily->HeaderText();
+    EXPECT_EQ(MainButtonController::Instance()->ButtonState(), MainButtonController::State::Daily);
+
+    // The playable cell presses the main button, which enters the daily puzzle.
+    today->PlayGame();
+    EXPECT_TRUE(sp_->playingDailyLevel);
+    EXPECT_FALSE(sp_->TouchesEnabled());
+}
+
+TEST_F(StartSceneRun, DailyBonusHoldsTheStartRoutineWhileItShows) {
+    ReturningPlayer();
+    DailyDay(2, false);
+    sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+    StartSceneButtonManager* manager = Build();
+    loom::SceneObject* popup = loom::SceneObject::Create("Bonus");
+    popup->SetActive(false);
+    popup->AddComponent<BonusPopupStub>();
+    manager->_dailyBonusPopup = popup;
+    Run(1.1);
+    ASSERT_TRUE(popup->ActiveSelf());
+    Run(2.0);
+    EXPECT_EQ(manager->CurrentViewState(), Page::Undefined);
+    EXPECT_FALSE(sp_->startPreloadCompleted);
+    sp_->isDailyBonusPopupShowing = false;
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_EQ(manager->CurrentViewState(), Page::Home);
+    EXPECT_TRUE(sp_->startPreloadCompleted);
+}
+
+TEST_F(StartSceneRun, DailyCoinRewardOffersTwoDaysAndWaitsForThePopup) {
+    ReturningPlayer();
+    DailyDay(2, false);
+    Zv::TimeManager* clock = Zv::TimeManager::Instance();
+    ASSERT_TRUE(clock->IsReady());
+    const auto started = now_;
+    now_ -= std::chrono::hours(2 * 24 + 3);
+    clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
+    now_ = started;
+    StartSceneButtonManager* manager = Build();
+    std::vector<int> offered;
+    manager->hooks.showDiamondReward = [&offered](loom::SceneObject* container, int value) {
+        EXPECT_NE(container, nullptr);
+        offered.push_back(value);
+        return true;
+    };
+    Run(5.0);
+    ASSERT_EQ(offered, std::vector<int>{400});
+    EXPECT_FALSE(manager->StartRoutineFinished());  // held until the popup goes away
+    sp_->startSceneCanContinueLoad = true;
+    EXPECT_TRUE(RunUntilStarted(0.5));
+}
+
+TEST_F(StartSceneRun, FirstLevelBeforeTheTutorialHidesTheTabBar) {
+    sp_->SetTutorialFinished(false);
+    DailyDay(0, false);
+    StartSceneButtonManager* manager = Build();
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_FALSE(manager->_bottomButtons->ActiveSelf());
+    EXPECT_EQ(manager->CurrentViewState(), Page::Home);
+}
+
+TEST_F(StartSceneRun, TabsSlideThePagesAndIgnoreTheCurrentPage) {
+    ReturningPlayer();
+    DailyDay(3, false);
+    StartSceneButtonManager* manager = Build();
+    ASSERT_TRUE(RunUntilStarted());
+    const float w = manager->ScreenWidth();
+    EXPECT_FLOAT_EQ(w, 1080);
+    manager->KitchenButtonPressed();
+    Run(1.0);
+    EXPECT_EQ(manager->CurrentViewState(), Page::Kitchen);
+    EXPECT_EQ(manager->HighlightedTab(), 3);
+    EXPECT_NEAR(manager->_viewsRT[3]->AnchoredPosition().x, 0, 0.5f);
+    EXPECT_NEAR(manager->_viewsRT[2]->AnchoredPosition().x, -w, 0.5f);
+    const float labelX = manager->_bottomPanelText[3]->GetTransform().Position().x;
+    EXPECT_NEAR(manager->_bottomPanel->GetTransform().Position().x, labelX, 0.5f);
+    EXPECT_NEAR(manager->_bottomPanelText[3]->GetColor().a, 1, 0.01f);
+    EXPECT_NEAR(manager->_bottomPanelText[2]->GetColor().a, 0, 0.01f);
+
+    manager->MissionsButtonPressed();  // leftwards: the kitchen leaves to the right
+    Run(1.0);
+    EXPECT_NEAR(manager->_viewsRT[3]->AnchoredPosition().x, w, 0.5f);
+    EXPECT_NEAR(manager->_viewsRT[1]->AnchoredPosition().x, 0, 0.5f);
+    manager->MissionsButtonPressed();
+    Run(0.2);
+    EXPECT_NEAR(manager->_viewsRT[1]->AnchoredPosition().x, 0, 0.5f);
+    EXPECT_EQ(manager->CurrentViewState(), Page::Missions);
+}
+
+TEST_F(StartSceneRun, KitchenTutorialLocksTheTabsBesidesItsOwnStep) {
+    ReturningPlayer();
+    DailyDay(1, false);
+    sp_->gameState = TvConstants::GameState::TutorialKitchen;
+    sp_->kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingBackButton;
+    StartSceneButtonManager* manager = Build();
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_EQ(sp_->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingKitchenButton);
+    manager->DailyButtonPressed();
+    manager->MissionsButtonPressed();
+    manager->HomeButtonPressed();
+    manager->PlayButtonPressed();
+    Run(0.5);
+    EXPECT_EQ(manager->CurrentViewState(), Page::Home);
+    EXPECT_TRUE(sp_->TouchesEnabled());
+    manager->KitchenButtonPressed();
+    Run(0.5);
+    EXPECT_EQ(manager->CurrentViewState(), Page::Kitchen);
+
+    sp_->kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingHomeButton;
+    manager->HomeButtonPressed();
+    Run(0.6);
+    EXPECT_EQ(manager->CurrentViewState(), Page::Home);
+    EXPECT_EQ(sp_->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingPlayButton);
+    manager->PlayButtonPressed();
+    EXPECT_EQ(sp_->kitchenTutorialState, TvConstants::KitchenTutorialState::NoTutorial);
+    EXPECT_FALSE(sp_->TouchesEnabled());
+}
+
+TEST_F(StartSceneRun, MainButtonOnHomeCoversTheScreenAndSwitchesToPlay) {
+    ReturningPlayer();
+    DailyDay(1, false);
+    ASSERT_NE(Build(), nullptr);
+    ASSERT_TRUE(RunUntilStarted());
+    MainButtonController* button = loom::SceneObject::Find("MainButton")->GetComponent<MainButtonController>();
+    ASSERT_EQ(button, MainButtonController::Instance());
+    EXPECT_EQ(button->ButtonState(), MainButtonController::State::Home);
+    button->ButtonPressed();
+    EXPECT_TRUE(sp_->GDPRShowed());
+    EXPECT_FALSE(sp_->TouchesEnabled());
+    EXPECT_FALSE(sp_->playingDailyLevel);
+    SceneSwitcherController* switcher = Toolbox::Instance()->sceneSwitcherController.Get();
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_TRUE(switcher->SceneHided());
+    Run(0.6);
+    EXPECT_TRUE(switcher->IsSwitching());
+    EXPECT_EQ(switcher->SceneToLoad(), GameScenes::kMainScene);
+}
+
+TEST_F(StartSceneRun, LinksOpenThePolicyAndTermsPagesOnly) {
+    ReturningPlayer();
+    StartSceneButtonManager* manager = Build();
+    ASSERT_NE(manager, nullptr);
+    std::vector<std::string> opened;
+    loom::Os::SetProcessLauncherForTests([&opened](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    manager->OnLinkSelection("policy", "Privacy", 0);
+    manager->OnLinkSelection("terms", "Terms", 1);
+    manager->OnLinkSelection("other", "x", 2);
+    loom::Os::SetProcessLauncherForTests({});
+    EXPECT_EQ(opened, (std::vector<std::string>{std::string(StatePersister::PrivacyURL()), std::string(StatePersister::TermsURL())}));
+}
+
+}  // namespace
