@@ -217,7 +217,9 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
             switcher->ShowScene(kBonusUncoverTime);
         ShowDailyBonus();
     }
-    co_await loom::WaitWhile{[this] { return _sp && _sp->isDailyBonusPopupShowing; }};
+    // (Awaitables holding a function are named first: the compiler mishandles such temporaries.)
+    loom::WaitWhile bonusShowing{[this] { return _sp && _sp->isDailyBonusPopupShowing; }};
+    co_await std::move(bonusShowing);
 
     // The first page.
     if (loom::Canvas* canvas = mainCanvas.Get()) {
@@ -240,7 +242,8 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
         auto shown = std::make_shared<bool>(false);
         loom::Handle<SceneSwitcherController> handle(switcher);
         switcher->ShowScene(kUncoverTime, [shown] { *shown = true; });
-        co_await loom::WaitUntil{[shown, handle] { return *shown || !handle; }};
+        loom::WaitUntil uncovered{[shown, handle] { return *shown || !handle; }};
+        co_await std::move(uncovered);
     } else {
         ActivateMainButton(fromDaily);
     }
@@ -253,7 +256,8 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
     if (!KitchenTutorial()) {
         _sp->startSceneCanContinueLoad = true;
         ProcessDailyCoinReward();
-        co_await loom::WaitUntil{[this] { return !_sp || _sp->startSceneCanContinueLoad; }};
+        loom::WaitUntil canContinue{[this] { return !_sp || _sp->startSceneCanContinueLoad; }};
+        co_await std::move(canContinue);
     }
     co_await loom::NextFrame{};
 
