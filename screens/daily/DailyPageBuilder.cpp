@@ -23,15 +23,15 @@ namespace DailyPageBuilder {
 namespace {
 
 constexpr float kCell = DailyTableElementController::kCellSize;
-constexpr float kTableScale = 0.6f;
+constexpr float kTableScale = 0.64f;
 constexpr int kColumns = 5;
 
 DailyTableElementController* BuildCell(loom::SceneObject* table, int index) {
     const auto palette = ColorManager::Palette();
     loom::SceneObject* root = loom::Widgets::CreateElement(table, fmt::format("Day{}", index + 1), {kCell, kCell});
     root->SetActive(false);
-    loom::Image* outline = loom::Widgets::CreateShape(root, "Outline", {kCell, kCell}, palette.grayColorLight,
-                                                     loom::ShapeKind::RoundedRectangle, 56, 6);
+    loom::Image* outline = loom::Widgets::CreateShape(root, "Outline", {kCell, kCell}, palette.disabledColor,
+                                                     loom::ShapeKind::RoundedRectangle, 56, 8);
     outline->SetRaycastTarget(false);
     loom::Image* bg = loom::Widgets::CreateShape(root, "Bg", {kCell, kCell}, palette.lightColor,
                                                 loom::ShapeKind::RoundedRectangle, 56);
@@ -116,10 +116,10 @@ DailyViewController* Build(loom::SceneObject* content) {
     const auto palette = ColorManager::Palette();
     loom::Text* header = loom::Widgets::CreateText(content, "Header", "", loom::Theme::kTextBody, {980, 80},
                                                   palette.darkColor, loom::TextAnchor::MiddleCenter, true);
-    header->Rect()->SetAnchoredPosition({0, 470});
+    header->Rect()->SetAnchoredPosition({0, 420});
     header->SetAutoSize(true, 24);
 
-    loom::SceneObject* holder = loom::Widgets::CreateElement(content, "TableHolder", {1000, 400}, {0, 200});
+    loom::SceneObject* holder = loom::Widgets::CreateElement(content, "TableHolder", {1000, 400}, {0, 130});
     holder->GetTransform().SetLocalScale({kTableScale, kTableScale, 1});
     loom::SceneObject* tableObject = loom::Widgets::CreateElement(holder, "Table", {kColumns * kCell + 4 * 40, 2 * kCell + 40});
     auto* grid = tableObject->AddComponent<loom::GridLayoutGroup>();
@@ -130,7 +130,7 @@ DailyViewController* Build(loom::SceneObject* content) {
 
     loom::Text* cantPlay = loom::Widgets::CreateText(content, "CantPlay", "", loom::Theme::kTextBody, {900, 160},
                                                     palette.darkColor, loom::TextAnchor::MiddleCenter);
-    cantPlay->Rect()->SetAnchoredPosition({0, -110});
+    cantPlay->Rect()->SetAnchoredPosition({0, -190});
 
     auto* view = content->AddComponent<DailyViewController>();
     for (int i = 0; i < DailyViewController::kBlockSize; ++i) view->_dailyTableElementControllers.emplace_back(BuildCell(tableObject, i));

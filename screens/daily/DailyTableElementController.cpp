@@ -81,7 +81,7 @@ void DailyTableElementController::ChangeColorTo(TvConstants::ColorSchemeSetting 
     }
     if (day) day->SetColor(dayColor);
     if (loom::Image* outline = _outline.Get()) {
-        outline->SetColor(light ? palette.grayColorLight : palette.grayColorDark);
+        outline->SetColor(light ? palette.disabledColor : palette.grayColorDark);
         outline->SetEnabled(_currentState == DailyElementState::NextDays);
     }
     if (loom::SceneObject* check = _galka.Get()) {

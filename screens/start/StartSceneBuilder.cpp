@@ -313,7 +313,7 @@ StartScene Build() {
     RT(bar)->SetPivot({0.5f, 0});
     RT(bar)->SetSizeDelta({0, kTabBarHeight});
     RT(bar)->SetAnchoredPosition({0, 0});
-    Image* highlight = W::CreateShape(bar, "Highlight", {236, 62}, palette.darkColor, ShapeKind::RoundedRectangle, 31);
+    Image* highlight = W::CreateShape(bar, "Highlight", {224, 62}, palette.darkColor, ShapeKind::RoundedRectangle, 31);
     highlight->Rect()->SetAnchoredPosition({0, -46});
     highlight->SetRaycastTarget(false);
     colors->_imagesToBeBlack.push_back(highlight);
@@ -335,7 +335,7 @@ StartScene Build() {
         button->SetTintTransition(false);
         Image* icon = DrawIcon(tab, tabPages[i], palette.darkColor, colors);
         if (icon) button->objectsToScale.push_back(RT(icon->Owner().Parent()));
-        Text* label = W::CreateText(tab, "Label", Upper(tabTitles[i]), 30, {230, 62}, palette.lightColor,
+        Text* label = W::CreateText(tab, "Label", Upper(tabTitles[i]), 30, {212, 62}, palette.lightColor,
                                     TextAnchor::MiddleCenter, true);
         label->Rect()->SetAnchoredPosition({0, -46});
         label->SetAutoSize(true, 18);
