@@ -688,11 +688,16 @@ void StartSceneButtonManager::GoToMainScene() {
     leaving_ = true;
     SceneSwitcherController* switcher = Switcher();
     if (!switcher) {
+        if (_sp) _sp->SetTouchesEnabled(true);
         loom::SceneManager::LoadScene(GameScenes::kMainScene);
         return;
     }
     loom::Handle<SceneSwitcherController> handle(switcher);
-    switcher->HideScene(kHideTime, [handle] {
+    loom::Handle<StatePersister> sp(_sp);
+    switcher->HideScene(kHideTime, [handle, sp] {
+        // The input stays off only for this scene: the next one starts taking touches (the cover
+        // keeps them off the screen while it loads).
+        if (StatePersister* state = sp.Get()) state->SetTouchesEnabled(true);
         if (SceneSwitcherController* s = handle.Get()) s->SwitchScene(GameScenes::kMainScene, false);
     });
 }

@@ -298,6 +298,7 @@ TEST_F(StartSceneRun, MainButtonOnHomeCoversTheScreenAndSwitchesToPlay) {
     Run(0.6);
     EXPECT_TRUE(switcher->IsSwitching());
     EXPECT_EQ(switcher->SceneToLoad(), GameScenes::kMainScene);
+    EXPECT_TRUE(sp_->TouchesEnabled());  // for the next scene, behind the cover
 }
 
 TEST_F(StartSceneRun, LinksOpenThePolicyAndTermsPagesOnly) {
