@@ -21,6 +21,8 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/TutorialLightController.h"
+#include "screens/bonus/DailyBonusPopupBuilder.h"
+#include "screens/bonus/DailyBonusPopupController.h"
 #include "screens/buttons/UIButton.h"
 #include "screens/coins/CoinsBlockUIController.h"
 #include "screens/colors/ColorManager.h"
@@ -28,9 +30,12 @@
 #include "screens/daily/DailyPageBuilder.h"
 #include "screens/daily/DailyViewController.h"
 #include "screens/kitchen/KitchenManager.h"
+#include "screens/help/HelpPopupBuilder.h"
 #include "screens/main/MainButtonController.h"
 #include "screens/main/ScreenWidgets.h"
 #include "screens/main/TopMenuBarController.h"
+#include "screens/menu/MenuBuilder.h"
+#include "screens/menu/MenuController.h"
 #include "screens/missions/MissionsManager.h"
 #include "screens/start/StartSceneButtonManager.h"
 
@@ -361,6 +366,12 @@ StartScene Build() {
     RT(popups)->Stretch();
     manager->_popupContainer = popups;
     manager->mainCanvas = canvas;
+    if (MenuController* menu = MenuBuilder::Build(popups, canvas)) manager->_menu = &menu->Owner();
+    if (DailyBonusPopupController* bonus = DailyBonusPopupBuilder::Build(popups)) manager->_dailyBonusPopup = &bonus->Owner();
+    HelpPopupBuilder::RegisterTemplate();
+    manager->hooks.showHelp = [](SceneObject* container, loom::Canvas* mainCanvas, int startPage) {
+        HelpPopupBuilder::Open(container, mainCanvas, startPage);
+    };
 
     if (mainButton) {
         colors->_startButtonImage = dynamic_cast<Image*>(mainButton->_mainButtonBody.Get());

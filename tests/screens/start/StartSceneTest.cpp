@@ -301,6 +301,23 @@ TEST_F(StartSceneRun, MainButtonOnHomeCoversTheScreenAndSwitchesToPlay) {
     EXPECT_TRUE(sp_->TouchesEnabled());  // for the next scene, behind the cover
 }
 
+TEST_F(StartSceneRun, ReturningPlayerGetsTheDailyBonusPopupAndTheMenuOpens) {
+    ReturningPlayer();
+    DailyDay(2, false);
+    sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+    StartSceneButtonManager* manager = Build();
+    ASSERT_NE(manager->_dailyBonusPopup.Get(), nullptr);
+    EXPECT_FALSE(manager->_dailyBonusPopup->ActiveSelf());
+    Run(1.2);
+    EXPECT_TRUE(manager->_dailyBonusPopup->ActiveSelf());
+    EXPECT_TRUE(sp_->isDailyBonusPopupShowing);
+    EXPECT_EQ(manager->CurrentViewState(), Page::Undefined);  // held by the popup
+
+    ASSERT_NE(manager->_menu.Get(), nullptr);
+    manager->MenuButtonPressed();
+    EXPECT_TRUE(manager->_menu->ActiveSelf());
+}
+
 TEST_F(StartSceneRun, LinksOpenThePolicyAndTermsPagesOnly) {
     ReturningPlayer();
     StartSceneButtonManager* manager = Build();
