@@ -21,6 +21,8 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/TutorialLightController.h"
+#include "game/views/popups/DiamondRewardPopupController.h"
+#include "game/views/popups/MainCaptionController.h"
 #include "screens/bonus/DailyBonusPopupBuilder.h"
 #include "screens/bonus/DailyBonusPopupController.h"
 #include "screens/buttons/UIButton.h"
@@ -282,23 +284,20 @@ StartScene Build() {
     manager->_viewAnimators.emplace_back(DailyPageBuilder::AddAppearAnimator(contents[3]));
 
     // The caption over the pages.
-    Text* caption = W::CreateText(root, "Caption", "", loom::Theme::kTextTitle, {900, 100}, palette.darkColor,
-                                  TextAnchor::MiddleCenter, true);
-    caption->Rect()->SetAnchors({0.5f, 1}, {0.5f, 1});
-    caption->Rect()->SetAnchoredPosition({0, -300});
-    caption->SetAutoSize(true, 30);
-    colors->_textsToBeBlack.push_back(caption);
-    manager->hooks.setCaptionState = [h = loom::Handle<Text>(caption)](Page page) {
-        Text* t = h.Get();
-        if (!t) return;
-        switch (page) {
-            case Page::Daily: t->SetText(Upper(LocalizedTerms::UI::DailyPuzzle())); break;
-            case Page::Missions: t->SetText(Upper(LocalizedTerms::UI::Missions())); break;
-            case Page::Home: t->SetText(""); break;
-            case Page::Kitchen: t->SetText(Upper(LocalizedTerms::UI::Kitchen())); break;
-            case Page::Undefined: break;
-        }
-    };
+    if (MainCaptionController* caption = MainCaptionController::Create(root)) {
+        colors->_textsToBeBlack.push_back(caption->_captionText);
+        manager->hooks.setCaptionState = [h = loom::Handle<MainCaptionController>(caption)](Page page) {
+            MainCaptionController* c = h.Get();
+            if (!c) return;
+            switch (page) {
+                case Page::Daily: c->SetDailyState(); break;
+                case Page::Missions: c->SetMissionsState(); break;
+                case Page::Home: c->SetHomeState(); break;
+                case Page::Kitchen: c->SetKitchenState(); break;
+                case Page::Undefined: break;
+            }
+        };
+    }
 
     // The top bar and the main button.
     ScreenWidgets::TopBar top = ScreenWidgets::BuildTopBar(root);
@@ -369,6 +368,9 @@ StartScene Build() {
     if (MenuController* menu = MenuBuilder::Build(popups, canvas)) manager->_menu = &menu->Owner();
     if (DailyBonusPopupController* bonus = DailyBonusPopupBuilder::Build(popups)) manager->_dailyBonusPopup = &bonus->Owner();
     HelpPopupBuilder::RegisterTemplate();
+    manager->hooks.showDiamondReward = [](SceneObject* container, int rewardValue) {
+        return DiamondRewardPopupController::Create(container, rewardValue) != nullptr;
+    };
     manager->hooks.showHelp = [](SceneObject* container, loom::Canvas* mainCanvas, int startPage) {
         HelpPopupBuilder::Open(container, mainCanvas, startPage);
     };

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/views/popups/DiamondRewardPopupController.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/daily/DailyViewController.h"
 #include "screens/main/MainButtonController.h"
@@ -212,6 +213,27 @@ TEST_F(StartSceneRun, DailyCoinRewardOffersTwoDaysAndWaitsForThePopup) {
     EXPECT_FALSE(manager->StartRoutineFinished());  // held until the popup goes away
     sp_->startSceneCanContinueLoad = true;
     EXPECT_TRUE(RunUntilStarted(0.5));
+}
+
+TEST_F(StartSceneRun, DailyCoinRewardPopupCollectsOnceAndTheNextRewardCountsFromTheCollect) {
+    ReturningPlayer();
+    DailyDay(2, false);
+    Zv::TimeManager* clock = Zv::TimeManager::Instance();
+    const auto started = now_;
+    now_ -= std::chrono::hours(2 * 24 + 3);
+    clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
+    now_ = started;
+    const int coins = sp_->AllCoins();
+    StartSceneButtonManager* manager = Build();
+    Run(5.0);
+    auto* popup = loom::SceneObject::FindComponent<DiamondRewardPopupController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->rewardValue, 400);
+    popup->CollectButtonPressed();
+    EXPECT_EQ(sp_->AllCoins(), coins + 400);
+    ASSERT_TRUE(RunUntilStarted(3));
+    EXPECT_EQ(manager->CurrentViewState(), Page::Home);
+    EXPECT_EQ(clock->ElapsedTimeForKey(TvConstants::kTMCheckSubcriptionLastTimeKey), 0);
 }
 
 TEST_F(StartSceneRun, FirstLevelBeforeTheTutorialHidesTheTabBar) {
