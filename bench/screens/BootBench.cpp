@@ -57,5 +57,5 @@ void BootToStartScene(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BootToStartScene)->Arg(static_cast<int>(TvConstants::Languages::en))->Name("BootToStartScene/en")->Unit(benchmark::kMillisecond);
-BENCHMARK(BootToStartScene)->Arg(static_cast<int>(TvConstants::Languages::ru))->Name("BootToStartScene/ru")->Unit(benchmark::kMillisecond);
+// The service layer starts once per process, so the boot is timed once, from a cold start, in English.
+BENCHMARK(BootToStartScene)->Arg(static_cast<int>(TvConstants::Languages::en))->Name("BootToStartScene/en")->Iterations(1)->Unit(benchmark::kMillisecond);
