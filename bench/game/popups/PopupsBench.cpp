@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/game/HeadlessScreen.h"
+
 #include <cstdlib>
 
 #include "engine/render/Camera.h"
@@ -31,13 +33,9 @@ BENCHMARK(BM_PaintComponentPicture)->Unit(benchmark::kMillisecond);
 // 540 x 960. The argument picks what is shown: 1 the win confetti (40 pieces falling), 2 a cheer
 // banner, 4 the found-component popup (a full-screen cover and a card), 7 all three.
 void BM_PopupFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Toolbox::ResetForTesting();
     {
-        loom::TestDriver driver;
-        driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
-        loom::Presentation::Install(driver.GetEngine());
+        HeadlessScreen screen;
+        loom::TestDriver& driver = screen.driver;
         loom::SceneObject::Create("Main Camera")->AddComponent<loom::Camera>()->SetMain(true);
         loom::SceneObject* root = &loom::Widgets::CreateCanvas("Canvas")->Owner();
         const int parts = static_cast<int>(state.range(0));
@@ -51,7 +49,6 @@ void BM_PopupFrame(benchmark::State& state) {
         driver.RunFrames(300);
         for (auto _ : state) driver.RunFrames(1);
     }
-    Toolbox::ResetForTesting();
 }
 BENCHMARK(BM_PopupFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/game/HeadlessScreen.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -43,13 +45,9 @@ void FullGrid(std::vector<std::string>& words, std::vector<std::vector<int>>& po
 // trail in progress over four letters, its current segment redrawn towards the finger every frame as
 // the play screen does: updates, tweens and drawing by the software renderer into 540 x 960.
 void BM_PlayScreenFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Toolbox::ResetForTesting();
     {
-        loom::TestDriver driver;
-        driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
-        loom::Presentation::Install(driver.GetEngine());
+        HeadlessScreen screen;
+        loom::TestDriver& driver = screen.driver;
         PlayViewsPreview preview(false);
         std::vector<std::string> words;
         std::vector<std::vector<int>> positions;
@@ -70,20 +68,15 @@ void BM_PlayScreenFrame(benchmark::State& state) {
         }
         state.counters["dots"] = static_cast<double>(preview.pool->ActiveCount());
     }
-    Toolbox::ResetForTesting();
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of the play screen with the super-hint picker open over a full grid (the dim, the lifted
 // cells of the unopened half, two of them checked, the confirm button) and the hint pencil drawing.
 void BM_PlayScreenFrameWithSuperHintPicker(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Toolbox::ResetForTesting();
     {
-        loom::TestDriver driver;
-        driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
-        loom::Presentation::Install(driver.GetEngine());
+        HeadlessScreen screen;
+        loom::TestDriver& driver = screen.driver;
         PlayViewsPreview preview(false);
         loom::SceneObject* pickerObject = loom::SceneObject::Create("Picker", preview.root);
         pickerObject->GetTransform().SetPosition({0, PlayViewsPreview::kStackY, 0});
@@ -112,7 +105,6 @@ void BM_PlayScreenFrameWithSuperHintPicker(benchmark::State& state) {
         }
         state.counters["lifted"] = static_cast<double>(picker->EmptyFrames().size());
     }
-    Toolbox::ResetForTesting();
 }
 BENCHMARK(BM_PlayScreenFrameWithSuperHintPicker)->Unit(benchmark::kMillisecond);
 
