@@ -36,36 +36,24 @@ bool ObjectExtension::IsNull(const loom::Object* object) {
     return false;
 }
 
-void TransformExtension::SetLocalPositionX(loom::Transform& t, float x) {
-    auto p = t.LocalPosition();
-    p.x = x;
-    t.SetLocalPosition(p);
+namespace {
+
+// Replaces one coordinate (0 x, 1 y, 2 z) of the local or world position.
+void SetPositionAxis(loom::Transform& t, int axis, float value, bool local) {
+    loom::Vec3 p = local ? t.LocalPosition() : t.Position();
+    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = value;
+    if (local) t.SetLocalPosition(p);
+    else t.SetPosition(p);
 }
-void TransformExtension::SetLocalPositionY(loom::Transform& t, float y) {
-    auto p = t.LocalPosition();
-    p.y = y;
-    t.SetLocalPosition(p);
-}
-void TransformExtension::SetLocalPositionZ(loom::Transform& t, float z) {
-    auto p = t.LocalPosition();
-    p.z = z;
-    t.SetLocalPosition(p);
-}
-void TransformExtension::SetGlobalPositionX(loom::Transform& t, float x) {
-    auto p = t.Position();
-    p.x = x;
-    t.SetPosition(p);
-}
-void TransformExtension::SetGlobalPositionY(loom::Transform& t, float y) {
-    auto p = t.Position();
-    p.y = y;
-    t.SetPosition(p);
-}
-void TransformExtension::SetGlobalPositionZ(loom::Transform& t, float z) {
-    auto p = t.Position();
-    p.z = z;
-    t.SetPosition(p);
-}
+
+}  // namespace
+
+void TransformExtension::SetLocalPositionX(loom::Transform& t, float x) { SetPositionAxis(t, 0, x, true); }
+void TransformExtension::SetLocalPositionY(loom::Transform& t, float y) { SetPositionAxis(t, 1, y, true); }
+void TransformExtension::SetLocalPositionZ(loom::Transform& t, float z) { SetPositionAxis(t, 2, z, true); }
+void TransformExtension::SetGlobalPositionX(loom::Transform& t, float x) { SetPositionAxis(t, 0, x, false); }
+void TransformExtension::SetGlobalPositionY(loom::Transform& t, float y) { SetPositionAxis(t, 1, y, false); }
+void TransformExtension::SetGlobalPositionZ(loom::Transform& t, float z) { SetPositionAxis(t, 2, z, false); }
 
 std::string TransformExtension::FullTransformName(const loom::Transform* t) {
     std::string name;
