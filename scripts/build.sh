@@ -10,6 +10,6 @@ case "$kind" in
     *) echo "build.sh: unknown build kind '$kind' (release, asan, debug)" >&2; exit 2 ;;
 esac
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros,include_file_mtime
-jobs=$(nproc)
+jobs=${TAVOLIN_JOBS:-$(nproc)}
 cmake -S "$root" -B "$root/build/$kind" -G Ninja "${flags[@]}" "$@" >/dev/null
 cmake --build "$root/build/$kind" -j "$jobs"

@@ -13,6 +13,7 @@
 #include "engine/os/Paths.h"
 #include "engine/os/Random.h"
 #include "engine/prefs/PreferenceStorage.h"
+#include "engine/prefs/SecurePreferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/SceneObject.h"
@@ -63,6 +64,8 @@ protected:
     PlayThrough() : driver_(1.0 / 30.0) {
         loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
         loom::PreferenceStorage::Shared().Reload();
+        // The pictures are checked in the light look; "auto" would follow the hour of the run.
+        loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
         Toolbox::ResetForTesting();
         NextSceneLoader::ResetForTesting();
         loom::Random::Seed(20261226);

@@ -27,6 +27,7 @@ protected:
         loom::Presentation::EnsureInstalled();
         loom::SceneObject::Create("Main Camera")->AddComponent<loom::Camera>()->SetMain(true);
         coins_->Owner().SetActive(false);  // the bare test counter would only clutter the frames
+        sp_->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Light);  // not "auto", which follows the hour
     }
 
     void Save(const char* name) {
