@@ -3,7 +3,8 @@
 # tavolin_library(NAME DIR <dir> [DEPS ...])
 #   A static library of every .cpp below <dir> (recursively), public include root = repository root.
 # tavolin_tests(NAME DIR <dir> [DEPS ...])
-#   One GoogleTest executable of every .cpp below <dir>, registered with CTest.
+#   One GoogleTest executable of every .cpp below <dir>, registered with CTest, with the shared test main
+#   of tests/support (the process keeps its data in a temporary folder of its own).
 # tavolin_bench(NAME SOURCES ... [DEPS ...])
 #   A Google Benchmark executable (benchmark_main supplies main unless a source defines one).
 
@@ -27,9 +28,10 @@ function(tavolin_tests name)
     if(NOT srcs)
         return()
     endif()
-    add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tavolin_options)
-    target_compile_definitions(${name} PRIVATE TAVOLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine GTest::gtest GTest::gmock tavolin_options)
+    target_compile_definitions(${name} PRIVATE TAVOLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                               TAVOLIN_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "TAVOLIN_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -17,7 +17,8 @@
 #include "game/state/Toolbox.h"
 #include "screens/colors/ColorManager.h"
 
-// A headless engine with a state object in a temporary data folder and a canvas for widgets.
+// A headless engine with a state object in a temporary data folder of its own (preferences, key and
+// notifications included), an empty assets folder and a canvas for widgets.
 class ScreensFixture : public ::testing::Test {
 protected:
     explicit ScreensFixture(double step = 1.0 / 60.0, loom::EngineConfig config = {}) : driver_(step, config) {
@@ -47,6 +48,7 @@ protected:
     loom::SceneObject* Root() { return &canvas_->Owner(); }
     void Run(double seconds) { driver_.RunSeconds(seconds); }
 
+    loom::ScopedDataFolder data_;  // first made, last gone: everything the test saves lands here
     loom::TestDriver driver_;
     std::filesystem::path folder_;
     StatePersister* sp_ = nullptr;

@@ -16,6 +16,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include "tests/support/TestPictures.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ TEST(Gallery, RendersHeadlessToAPictureWithTheProductLook) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_NEAR(canvas->ScaleFactor(), 0.5f, 1e-4f);
 
-    std::filesystem::path out = std::filesystem::path(TAVOLIN_SOURCE_DIR) / "build" / "gallery.png";
-    std::filesystem::create_directories(out.parent_path());
+    std::filesystem::path out = testsupport::PicturePath("gallery.png");
     ASSERT_TRUE(sdl->SaveFrame(out));
     ASSERT_TRUE(sdl->SaveFrame(out.parent_path() / "gallery.jpg"));
     SDL_Surface* png = IMG_Load(out.string().c_str());
@@ -93,7 +93,7 @@ TEST(Gallery, DarkPaletteRecoloursTheScreen) {
     loom::Gallery::Build();
     driver.RunFrames(3);
     loom::Theme::SetDark(false);
-    std::filesystem::path out = std::filesystem::path(TAVOLIN_SOURCE_DIR) / "build" / "gallery-dark.png";
+    std::filesystem::path out = testsupport::PicturePath("gallery-dark.png");
     ASSERT_TRUE(sdl->SaveFrame(out));
     const loom::Palette& p = loom::Theme::Dark();
     EXPECT_TRUE(Near(sdl->Device().PixelAt(3, 3), p.background));

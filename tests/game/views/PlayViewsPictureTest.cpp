@@ -21,6 +21,7 @@
 #include "game/views/UIPensilHint.h"
 #include "game/views/ViewColors.h"
 #include "game/views/WordsViewController.h"
+#include "tests/support/TestPictures.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ protected:
 
     void Render(const std::string& name) {
         renderer_.Render(*device_);
-        const std::filesystem::path dir = std::filesystem::current_path() / "pictures";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(device_->SavePng(dir / (name + (Dark() ? "-dark.png" : "-light.png"))));
+        ASSERT_TRUE(device_->SavePng(testsupport::PicturePath(name + (Dark() ? "-dark.png" : "-light.png"))));
     }
 
     // The drawn colour at a world point.

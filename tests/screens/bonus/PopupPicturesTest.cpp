@@ -23,6 +23,7 @@
 #include "screens/menu/MenuController.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/screens/bonus/FakeAdvertising.h"
+#include "tests/support/TestPictures.h"
 
 namespace {
 
@@ -47,9 +48,8 @@ protected:
     }
 
     void Save(const char* name) {
-        std::filesystem::path out = std::filesystem::path(TAVOLIN_SOURCE_DIR) / "build" / name;
-        std::filesystem::create_directories(out.parent_path());
-        ASSERT_TRUE(sdl_->SaveFrame(out));
+        std::filesystem::path out = testsupport::PicturePath(name);
+                ASSERT_TRUE(sdl_->SaveFrame(out));
     }
     loom::Color At(loom::Graphic* g, float dx = 0, float dy = 0) {
         loom::Vec2 c = g->Rect()->WorldBounds().Center();

@@ -43,6 +43,7 @@
 #include "screens/popups/ExtraPopupController.h"
 #include "screens/popups/WinPopupController.h"
 #include "screens/scenes/GameScenes.h"
+#include "tests/support/TestPictures.h"
 
 namespace {
 
@@ -122,9 +123,7 @@ protected:
         return sdl_->Device().PixelAt(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y));
     }
     void Save(const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::current_path() / "pictures";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(sdl_->SaveFrame(dir / ("play-through-" + name + ".png")));
+        ASSERT_TRUE(sdl_->SaveFrame(testsupport::PicturePath("play-through-" + name + ".png")));
     }
 
     // The start scene's play control: the main button once it is on screen, else the plain "Button".

@@ -16,6 +16,7 @@
 #include "screens/main/ScreenWidgets.h"
 #include "screens/main/TopMenuBarController.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/support/TestPictures.h"
 
 namespace {
 
@@ -76,9 +77,8 @@ protected:
     }
 
     void Save(const char* name) {
-        std::filesystem::path out = std::filesystem::path(TAVOLIN_SOURCE_DIR) / "build" / name;
-        std::filesystem::create_directories(out.parent_path());
-        ASSERT_TRUE(sdl_->SaveFrame(out));
+        std::filesystem::path out = testsupport::PicturePath(name);
+                ASSERT_TRUE(sdl_->SaveFrame(out));
     }
 
     loom::Color PixelAtCentre(loom::SceneObject* o, float dx = 0, float dy = 0) {

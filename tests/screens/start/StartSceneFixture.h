@@ -17,6 +17,7 @@
 #include "screens/start/StartSceneBuilder.h"
 #include "screens/start/StartSceneButtonManager.h"
 #include "tests/screens/ScreensFixture.h"
+#include "tests/support/TestPictures.h"
 
 // A fresh data folder made before the state object reads its store (the clock's stamps are saved).
 struct FreshDataFolder {
@@ -116,8 +117,7 @@ protected:
         return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
     }
     void Save(const std::string& name) {
-        const std::filesystem::path out = std::filesystem::path(TAVOLIN_SOURCE_DIR) / "build" / "pictures" / name;
-        std::filesystem::create_directories(out.parent_path());
+        const std::filesystem::path out = testsupport::PicturePath(name);
         ASSERT_TRUE(sdl_->SaveFrame(out));
     }
 

@@ -14,6 +14,7 @@
 #include "game/views/popups/FoundComponentController.h"
 #include "game/views/small/WinPartsPool.h"
 #include "tests/game/views/popups/PopupsFixture.h"
+#include "tests/support/TestPictures.h"
 
 namespace {
 
@@ -31,9 +32,8 @@ protected:
     }
 
     void Save(const char* name) {
-        const std::filesystem::path out = std::filesystem::path(TAVOLIN_SOURCE_DIR) / "build" / name;
-        std::filesystem::create_directories(out.parent_path());
-        ASSERT_TRUE(sdl_->SaveFrame(out));
+        const std::filesystem::path out = testsupport::PicturePath(name);
+                ASSERT_TRUE(sdl_->SaveFrame(out));
     }
 
     // The frame's pixel at an interface world point (y up).
