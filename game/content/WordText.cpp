@@ -1,6 +1,8 @@
 #include "game/content/WordText.h"
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -100,42 +102,107 @@ char32_t WordText::ToLower(char32_t c, Languages language) {
 
 namespace {
 
-template <class Map>
-std::string MapText(std::string_view text, Map map) {
-    std::string out;
-    out.reserve(text.size());
+// Writes c as UTF-8 into out (room for 4 bytes); returns the byte count.
+std::size_t EncodeAt(char32_t c, char* out) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// Maps every code point of the text, handing the bytes of each result (or an invalid byte as it
+// stands) to `put(bytes, count)`; stops early when `put` returns false. Returns the number of code
+// points handed over, or nothing when stopped.
+template <class Map, class Put>
+std::optional<std::size_t> MapText(std::string_view text, Map map, Put put) {
+    std::size_t letters = 0;
     std::size_t pos = 0;
+    char encoded[4];
     while (pos < text.size()) {
         char32_t c = 0;
         std::size_t size = 0;
         if (!DecodeAt(text, pos, c, size)) {
-            out.push_back(text[pos]);
+            if (!put(text.data() + pos, 1)) return std::nullopt;
             ++pos;
-            continue;
-        }
-        if (c < 0x80) {
-            const char32_t mapped = map(c);
-            if (mapped < 0x80) {
-                out.push_back(static_cast<char>(mapped));
-            } else {
-                WordText::AppendUtf8(out, mapped);
-            }
         } else {
-            WordText::AppendUtf8(out, map(c));
+            if (!put(encoded, EncodeAt(map(c), encoded))) return std::nullopt;
+            pos += size;
         }
-        pos += size;
+        ++letters;
+    }
+    return letters;
+}
+
+std::string MapToString(std::string_view text, Languages language, bool upper) {
+    std::string out;
+    out.reserve(text.size());
+    const auto put = [&out](const char* bytes, std::size_t count) {
+        out.append(bytes, count);
+        return true;
+    };
+    if (upper) {
+        MapText(text, [language](char32_t c) { return WordText::ToUpper(c, language); }, put);
+    } else {
+        MapText(text, [language](char32_t c) { return WordText::ToLower(c, language); }, put);
     }
     return out;
 }
 
 }  // namespace
 
-std::string WordText::ToUpper(std::string_view text, Languages language) {
-    return MapText(text, [language](char32_t c) { return ToUpper(c, language); });
-}
+std::string WordText::ToUpper(std::string_view text, Languages language) { return MapToString(text, language, true); }
 
-std::string WordText::ToLower(std::string_view text, Languages language) {
-    return MapText(text, [language](char32_t c) { return ToLower(c, language); });
+std::string WordText::ToLower(std::string_view text, Languages language) { return MapToString(text, language, false); }
+
+std::optional<WordText::Mapped> WordText::ToUpperInto(std::string_view text, Languages language, std::span<char> out) {
+    // The same mapping as ToUpper, with ASCII letters mapped in place: the lookups of the play
+    // screen run it on every checked word.
+    const bool turkish = language == Languages::tr;
+    std::size_t size = 0;
+    std::size_t letters = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80 && !(turkish && byte == 'i')) {
+            if (size == out.size()) return std::nullopt;
+            out[size++] = static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
+            ++pos;
+        } else {
+            char32_t c = 0;
+            std::size_t length = 0;
+            char encoded[4];
+            std::size_t count = 1;
+            if (DecodeAt(text, pos, c, length)) {
+                count = EncodeAt(ToUpper(c, language), encoded);
+            } else {
+                encoded[0] = text[pos];
+                length = 1;
+            }
+            if (out.size() - size < count) return std::nullopt;
+            std::memcpy(out.data() + size, encoded, count);
+            size += count;
+            pos += length;
+        }
+        ++letters;
+    }
+    return Mapped{std::string_view(out.data(), size), letters};
 }
 
 std::size_t WordText::Length(std::string_view text) {
@@ -176,22 +243,8 @@ std::string WordText::Encode(std::u32string_view text) {
 }
 
 void WordText::AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    char encoded[4];
+    out.append(encoded, EncodeAt(c, encoded));
 }
 
 bool WordText::IsValidUtf8(std::string_view text) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,15 @@ public:
     static char32_t ToLower(char32_t c, Languages language);
     static std::string ToUpper(std::string_view text, Languages language);
     static std::string ToLower(std::string_view text, Languages language);
+
+    // A text mapped into a caller's buffer: the bytes written and their number of code points.
+    struct Mapped {
+        std::string_view text;
+        std::size_t letters = 0;
+    };
+    // The upper-case form of the text written into `out` without allocating (the same bytes as
+    // ToUpper); nothing when it does not fit. Upper-casing at most doubles the byte count.
+    static std::optional<Mapped> ToUpperInto(std::string_view text, Languages language, std::span<char> out);
 
     // Number of code points (an invalid byte counts as one).
     static std::size_t Length(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -100,7 +101,6 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
         co_return;
     }
 
-    mainSet_.clear();
     _sortedDic.clear();
     _wordConnectionsCache.clear();
     _wordConnectionsDB = nlohmann::json::array();
@@ -129,18 +129,11 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     }
 
     if (bonusText) {
-        bonusSet_.clear();
         _bonusStrings = WordText::SplitLines(*bonusText);
         bonusText.reset();
-        bonusSorted_ = std::is_sorted(_bonusStrings->begin(), _bonusStrings->end());
-        if (!bonusSorted_) {
-            bonusSet_.reserve(_bonusStrings->size());
-            for (const std::string& entry : *_bonusStrings) bonusSet_.insert(entry);
-        }
     }
 
     std::size_t tooLong = 0;
-    mainSet_.reserve(_unsortedStrings.size());
     for (const std::string& entry : _unsortedStrings) {
         const std::size_t length = WordText::Length(entry);
         if (length >= wordKeys.size()) {
@@ -148,8 +141,8 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
             continue;
         }
         _sortedDic[std::string(wordKeys[length])].push_back(entry);
-        if (length >= 2) mainSet_.insert(entry);
     }
+    RebuildLookup();
     if (tooLong > 0) {
         loom::Log::Warning(fmt::format("WordsDBManager: {} entries of {} are longer than {} letters; left out of the "
                                        "length lists",
@@ -182,21 +175,58 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     if (_sp) _sp->startWordsLoaded = true;
 }
 
+void WordsDBManager::RebuildLookup() {
+    lastValid_ = false;
+    lookup_.Reset(_unsortedStrings.size() + (_bonusStrings ? _bonusStrings->size() : 0));
+    for (const std::string& entry : _unsortedStrings) {
+        const std::size_t length = WordText::Length(entry);
+        if (length >= 2 && length < wordKeys.size()) lookup_.Add(entry, kMainMark);
+    }
+    if (_bonusStrings) {
+        for (const std::string& entry : *_bonusStrings) lookup_.Add(entry, kBonusMark);
+    }
+}
+
+namespace {
+
+// A main word has at most 7 letters of at most 4 bytes; upper-casing at most doubles that.
+constexpr std::size_t kMainWordBytes = 4 * (WordsDBManager::wordKeys.size() - 1);
+// Bonus words longer than this are upper-cased on the heap.
+constexpr std::size_t kBonusWordBytes = 128;
+
+}  // namespace
+
 bool WordsDBManager::IsWordInMainDB(std::string_view wordToCheck) {
     if (_sp && _sp->currentLanguage != _currentLang) ChangeLanguage(_sp->currentLanguage);
-    const std::string upper = WordText::ToUpper(wordToCheck, _currentLang);
-    const std::size_t length = WordText::Length(upper);
     // Only the lists of 2 to 7 letters sit under "Words" + length; they hold exactly the entries
-    // of that length, which is what the set holds.
-    if (length < 2 || length >= wordKeys.size()) return false;
-    return mainSet_.contains(std::string_view(upper));
+    // of that length, which is what the table marks as main. Code points keep their count when
+    // upper-cased, and longer texts cannot have 7 or fewer.
+    if (wordToCheck.size() < 2 || wordToCheck.size() > kMainWordBytes) return false;
+    static_assert(kMainWordBytes <= kRememberedBytes);
+    std::array<char, 2 * kMainWordBytes> buffer;
+    const auto upper = WordText::ToUpperInto(wordToCheck, _currentLang, buffer);
+    if (!upper) return false;
+    const std::uint32_t marks = lookup_.Marks(upper->text);
+    std::memcpy(lastWord_.data(), wordToCheck.data(), wordToCheck.size());
+    lastWordSize_ = wordToCheck.size();
+    lastLang_ = _currentLang;
+    lastMarks_ = marks;
+    lastValid_ = true;
+    if (upper->letters < 2 || upper->letters >= wordKeys.size()) return false;
+    return (marks & kMainMark) != 0;
 }
 
 bool WordsDBManager::IsWordInBonusDB(std::string_view wordToCheck) const {
     if (!_bonusStrings) return false;
-    const std::string upper = WordText::ToUpper(wordToCheck, _currentLang);
-    if (bonusSorted_) return std::binary_search(_bonusStrings->begin(), _bonusStrings->end(), upper);
-    return bonusSet_.contains(std::string_view(upper));
+    if (lastValid_ && lastLang_ == _currentLang && wordToCheck.size() == lastWordSize_ &&
+        std::memcmp(lastWord_.data(), wordToCheck.data(), lastWordSize_) == 0) {
+        return (lastMarks_ & kBonusMark) != 0;
+    }
+    std::array<char, kBonusWordBytes> buffer;
+    if (const auto upper = WordText::ToUpperInto(wordToCheck, _currentLang, buffer)) {
+        return (lookup_.Marks(upper->text) & kBonusMark) != 0;
+    }
+    return (lookup_.Marks(WordText::ToUpper(wordToCheck, _currentLang)) & kBonusMark) != 0;
 }
 
 const std::vector<std::vector<int>>* WordsDBManager::FindConnections(const std::string& word) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +15,7 @@
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
 #include "game/content/TvConstants.h"
+#include "game/content/WordTable.h"
 
 class StatePersister;
 
@@ -113,12 +113,21 @@ private:
     // Per main word, its partner lists (validated entry numbers), filled on first request.
     std::unordered_map<std::string, std::vector<std::vector<int>>> _wordConnectionsCache;
 
-    // Lookup sets over the entries of the lists above (the main set over those of 2 to 7 letters);
-    // rebuilt whenever their list is replaced. A bonus list already in byte order (as the packaged
-    // ones are) is searched by halves instead and gets no set.
-    std::unordered_set<std::string_view> mainSet_;
-    std::unordered_set<std::string_view> bonusSet_;
-    bool bonusSorted_ = false;
+    // One lookup table over the entries of both lists, marked by list (main entries only of 2 to 7
+    // letters); rebuilt whenever a list is replaced.
+    static constexpr std::uint32_t kMainMark = 1;
+    static constexpr std::uint32_t kBonusMark = 2;
+    void RebuildLookup();
+    WordTable lookup_;
+    // The word last checked against the main list (as given, at most this many bytes), the
+    // language it was upper-cased in and its marks: the bonus check the play screen makes right
+    // after, on the same word, reads them instead of mapping and looking it up again.
+    static constexpr std::size_t kRememberedBytes = 28;
+    std::array<char, kRememberedBytes> lastWord_{};
+    std::size_t lastWordSize_ = 0;
+    bool lastValid_ = false;
+    Languages lastLang_ = Languages::en;
+    std::uint32_t lastMarks_ = 0;
     std::optional<Languages> heldLang_;  // language of the lists held, once a run replaced them
     loom::RoutineRef loading_;
     Languages loadingLang_ = Languages::en;

@@ -1,10 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
+
+#include "bench/game/AllocationCounter.h"
+#include "bench/game/BenchLanguage.h"
 
 #include "engine/os/Log.h"
 #include "engine/os/Paths.h"
@@ -37,7 +42,7 @@ struct ContentScene {
     explicit ContentScene(Languages language) {
         Toolbox::ResetForTesting();
         sp = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
-        sp->currentLanguage = language;
+        bench_language::Choose(*sp, language);
         words = loom::SceneObject::Create("WordsDB")->AddComponent<WordsDBManager>();
         crosswords = loom::SceneObject::Create("CrosswordsDB")->AddComponent<CrosswordsDBManager>();
         levels = loom::SceneObject::Create("LevelsDB")->AddComponent<LevelsDBManager>();
@@ -48,12 +53,13 @@ struct ContentScene {
     }
     bool Loaded() const { return sp->startWordsLoaded && sp->startCrosswordsLoaded && sp->startLevelsLoaded; }
     // Frames until every database has loaded (false when one cannot).
-    bool Load() {
+    // Frames until every database has loaded; false when one cannot or another language loaded.
+    bool Load(Languages language) {
         for (int frame = 0; frame < 1000000 && !Loaded(); ++frame) {
             engine.RunFrame();
             if (frame > 8) std::this_thread::yield();
         }
-        return Loaded();
+        return Loaded() && sp->currentLanguage == language && words->CurrentLanguage() == language;
     }
 
     loom::LogCapture log;  // keeps the singleton lines off the output
@@ -77,8 +83,8 @@ void BM_LoadLanguageContent(benchmark::State& state) {
     std::size_t entries = 0;
     for (auto _ : state) {
         auto scene = std::make_unique<ContentScene>(language);
-        if (!scene->Load()) {
-            state.SkipWithError("the packaged content did not load");
+        if (!scene->Load(language)) {
+            state.SkipWithError("the packaged content of the language did not load");
             return;
         }
         entries = scene->words->GetUnsortedLibrary().size();
@@ -94,21 +100,26 @@ BENCHMARK(BM_LoadLanguageContent)
     ->Unit(benchmark::kMillisecond);
 
 // Checking 100,000 words, in lower case as the letter circle forms them, against the main list and
-// then the bonus list: a third main words, a third bonus words, a third words of neither.
+// then the bonus list: a third main words, a third bonus words, a third words of neither. Each
+// iteration also looks the same words up in an std::unordered_set<std::string> of both lists'
+// lower-case entries, right after, so `ratio` compares the two in one run; `allocs_per_check`
+// counts the heap allocations of the checks.
 void BM_CheckWords100k(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const auto language = static_cast<Languages>(state.range(0));
     if (!UsePackagedAssets(language)) {
         state.SkipWithError("packaged content not found under assets/");
         return;
     }
     ContentScene scene(language);
-    if (!scene.Load()) {
-        state.SkipWithError("the packaged content did not load");
+    if (!scene.Load(language)) {
+        state.SkipWithError("the packaged content of the language did not load");
         return;
     }
     std::vector<std::string> main;
     for (const std::string& word : scene.words->GetUnsortedLibrary()) {
-        if (WordText::Length(word) >= 2) main.push_back(WordText::ToLower(word, language));
+        const std::size_t length = WordText::Length(word);
+        if (length >= 2 && length < WordsDBManager::wordKeys.size()) main.push_back(WordText::ToLower(word, language));
     }
     std::vector<std::string> bonus;
     const std::string bonusText = loom::Resources::LoadText(WordsDBManager::BonusPath(language)).value_or("");
@@ -119,6 +130,9 @@ void BM_CheckWords100k(benchmark::State& state) {
         state.SkipWithError("no words to check");
         return;
     }
+    std::unordered_set<std::string> baseline(main.begin(), main.end());
+    baseline.insert(bonus.begin(), bonus.end());
+
     loom::Random::Seed(2026);
     std::vector<std::string> words;
     words.reserve(100000);
@@ -134,19 +148,42 @@ void BM_CheckWords100k(benchmark::State& state) {
         }
     }
     std::size_t found = 0;
+    std::size_t inSet = 0;
+    std::uint64_t allocations = 0;
+    Clock::duration checked{}, looked{};
     for (auto _ : state) {
         found = 0;
+        inSet = 0;
+        const std::uint64_t before = AllocationCount();
+        const auto start = Clock::now();
         for (const std::string& word : words) {
             if (scene.words->IsWordInMainDB(word) || scene.words->IsWordInBonusDB(word)) ++found;
         }
+        const auto middle = Clock::now();
+        allocations += AllocationCount() - before;
+        for (const std::string& word : words) {
+            if (baseline.contains(word)) ++inSet;
+        }
+        const auto end = Clock::now();
         benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(inSet);
+        checked += middle - start;
+        looked += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
+    if (found != inSet) {
+        state.SkipWithError("the word lists and the set disagree");
+        return;
+    }
+    const double runs = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
-    state.SetLabel(TvConstants::LanguageName(language) + ", " + std::to_string(found) + " of 100000 found");
+    state.counters["set_ms"] = std::chrono::duration<double, std::milli>(looked).count() / runs;
+    state.counters["ratio"] = looked.count() > 0 ? static_cast<double>(checked.count()) / looked.count() : 0.0;
+    state.counters["allocs_per_check"] = static_cast<double>(allocations) / (runs * static_cast<double>(words.size()));
+    state.SetLabel(TvConstants::LanguageName(language) + ", " + std::to_string(scene.words->GetUnsortedLibrary().size()) +
+                   " main and " + std::to_string(bonus.size()) + " bonus words loaded, " + std::to_string(found) +
+                   " of 100000 found");
 }
-BENCHMARK(BM_CheckWords100k)
-    ->Arg(static_cast<int>(Languages::en))
-    ->Arg(static_cast<int>(Languages::ru))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckWords100k)->DenseRange(0, TvConstants::kLanguagesCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

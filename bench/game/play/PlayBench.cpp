@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/game/BenchLanguage.h"
 #include "engine/os/Log.h"
 #include "engine/os/Paths.h"
 #include "engine/os/Random.h"
@@ -37,6 +38,7 @@ struct PlayScene {
     PlayScene() {
         Toolbox::ResetForTesting();
         sp = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        bench_language::Choose(*sp, Languages::en);
         words = loom::SceneObject::Create("WordsDB")->AddComponent<WordsDBManager>();
         crosswords = loom::SceneObject::Create("CrosswordsDB")->AddComponent<CrosswordsDBManager>();
         levels = loom::SceneObject::Create("LevelsDB")->AddComponent<LevelsDBManager>();
@@ -50,7 +52,7 @@ struct PlayScene {
             engine.RunFrame();
             if (frame > 8) std::this_thread::yield();
         }
-        if (!Loaded()) return false;
+        if (!Loaded() || words->CurrentLanguage() != Languages::en) return false;
         mgm = loom::SceneObject::Create("MainGameManager")->AddComponent<MainGameManager>();
         mgm->_startDelay = 1e9f;
         engine.RunFrame();  // Start: the controller finds the databases

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 namespace {
 
 using Languages = TvConstants::Languages;
@@ -40,6 +43,11 @@ TEST(WordText, UpperAndLowerCaseFollowTheContentLanguage) {
     };
     for (const Case& c : upper) {
         EXPECT_EQ(WordText::ToUpper(c.lower, c.language), c.upper) << c.lower;
+        std::array<char, 64> buffer;
+        const auto into = WordText::ToUpperInto(c.lower, c.language, buffer);
+        ASSERT_TRUE(into) << c.lower;
+        EXPECT_EQ(into->text, c.upper) << c.lower;
+        EXPECT_EQ(into->letters, WordText::Length(c.lower)) << c.lower;
     }
     const Case lower[] = {
         {Languages::tr, "ıiş", "IİŞ"},
@@ -55,6 +63,11 @@ TEST(WordText, UpperAndLowerCaseFollowTheContentLanguage) {
 TEST(WordText, InvalidBytesPassThroughAndCountAsOneLetter) {
     const std::string text = "a\xFF" "b\xD0";  // a stray byte and a cut two-byte sequence
     EXPECT_EQ(WordText::ToUpper(text, Languages::en), "A\xFF" "B\xD0");
+    std::array<char, 8> buffer;
+    const auto into = WordText::ToUpperInto(text, Languages::en, buffer);
+    ASSERT_TRUE(into);
+    EXPECT_EQ(into->text, "A\xFF" "B\xD0");
+    EXPECT_EQ(into->letters, 4u);
     EXPECT_EQ(WordText::Length(text), 4u);
     EXPECT_EQ(WordText::Length("ЁЖ"), 2u);
     EXPECT_FALSE(WordText::IsValidUtf8(text));
@@ -62,6 +75,27 @@ TEST(WordText, InvalidBytesPassThroughAndCountAsOneLetter) {
     EXPECT_FALSE(WordText::IsValidUtf8("\xED\xA0\x80"));  // surrogate
     EXPECT_TRUE(WordText::IsValidUtf8("İı ёЁ"));
     EXPECT_EQ(WordText::Encode(WordText::Decode("İı ёЁ")), "İı ёЁ");
+}
+
+TEST(WordText, UpperCaseIntoABufferRefusesWhatDoesNotFit) {
+    std::array<char, 8> buffer;
+    // "iki" grows from 3 to 5 bytes in Turkish (i -> İ); "kış" shrinks from 5 to 4 (ı -> I).
+    const struct {
+        std::string_view text;
+        Languages language;
+        std::size_t room;
+        std::optional<std::string_view> upper;
+    } cases[] = {
+        {"iki", Languages::tr, 5, "İKİ"}, {"iki", Languages::tr, 4, std::nullopt}, {"iki", Languages::en, 3, "IKI"},
+        {"kış", Languages::tr, 4, "KIŞ"}, {"", Languages::en, 0, ""},           {"ab", Languages::en, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto into = WordText::ToUpperInto(c.text, c.language, std::span(buffer).first(c.room));
+        ASSERT_EQ(into.has_value(), c.upper.has_value()) << c.text << " in " << c.room;
+        if (into) {
+            EXPECT_EQ(into->text, *c.upper) << c.text;
+        }
+    }
 }
 
 }  // namespace

@@ -138,6 +138,36 @@ TEST_F(WordsDB, BonusListsAnswerInOrAfterByteOrder) {
     EXPECT_TRUE(db_->IsWordInBonusDB("KİŞİ"));
 }
 
+TEST_F(WordsDB, ABonusCheckRightAfterAMainCheckAnswersForItsOwnWordAndLists) {
+    WriteEnglish();
+    WriteAsset("WordsDB/AllInOne/enBonus.txt", "ACTS\nBAT\nCAT");
+    WriteTurkish();
+    Create();
+    ASSERT_TRUE(LoadAll());
+    // The play screen's order: main list, then bonus list, word after word.
+    const struct {
+        std::string_view word;
+        bool main;
+        bool bonus;
+    } english[] = {{"acts", false, true}, {"cat", true, true}, {"dog", true, false}, {"bat", false, true},
+                   {"tabs", false, false}, {"a", false, false}};
+    for (const auto& c : english) {
+        EXPECT_EQ(db_->IsWordInMainDB(c.word), c.main) << c.word;
+        EXPECT_EQ(db_->IsWordInBonusDB(c.word), c.bonus) << c.word;
+        EXPECT_EQ(db_->IsWordInBonusDB("bat"), true);  // another word in between
+        EXPECT_EQ(db_->IsWordInBonusDB(c.word), c.bonus) << c.word;
+    }
+    // A word checked before a switch to Turkish is upper-cased again in Turkish after it.
+    EXPECT_FALSE(db_->IsWordInMainDB("kişi"));
+    Sp().currentLanguage = Languages::tr;
+    db_->ChangeLanguage(Languages::tr);
+    EXPECT_FALSE(db_->IsWordInBonusDB("kişi"));  // Turkish upper case, English lists still held
+    ASSERT_TRUE(LoadAll());
+    EXPECT_FALSE(db_->IsWordInMainDB("kişi"));
+    EXPECT_TRUE(db_->IsWordInBonusDB("kişi"));
+    EXPECT_FALSE(db_->IsWordInBonusDB("acts"));
+}
+
 TEST_F(WordsDB, SuitableWordsAreCopiesTheCallerMayConsume) {
     WriteEnglish();
     Create();
