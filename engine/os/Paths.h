@@ -10,7 +10,10 @@ namespace loom {
 // Where the game keeps its data and finds its packaged assets.
 //
 // Data folder: the --data-dir argument or SetDataFolder when given, else $XDG_DATA_HOME/tavolin, else
-// ~/.local/share/tavolin. It is created (owner-only permissions) the first time DataFolder() is read.
+// ~/.local/share/tavolin, else a folder "tavolin-<user id>" of the temporary folder. It is created
+// (owner-only permissions) the first time DataFolder() is read. A folder that exists must belong to the
+// user and be writable by the owner only; otherwise it is refused with an error line and a new private
+// temporary folder serves this run.
 // Assets folder: SetAssetsFolder when given, else $TAVOLIN_ASSETS, else the first "assets" folder found
 // beside the executable or up to four folders above it (so a build tree finds the source tree's assets).
 // Safe to read from any thread; set the folders at start-up, before other threads read them.
@@ -24,6 +27,13 @@ public:
     static std::filesystem::path DataFile(std::string_view relative);
     // True when a regular file exists at DataFile(relative).
     static bool DataFileExists(std::string_view relative);
+
+    // One writer per data folder: takes the lock file "tavolin.lock" of the data folder for the rest of
+    // the process (released when the data folder changes). False, with an error line, when another
+    // process holds it. A process that holds it may clean up what a crashed writer left.
+    static constexpr const char* kLockFileName = "tavolin.lock";
+    static bool LockDataFolder();
+    static bool HoldsDataFolderLock();
 
     static std::filesystem::path AssetsFolder();
     static void SetAssetsFolder(const std::filesystem::path& folder);
@@ -39,8 +49,8 @@ public:
     static bool ApplyArguments(std::vector<std::string>& args);
 };
 
-// Test helper: a fresh, empty temporary data folder in use while the object lives; removed afterwards,
-// and the previous data folder restored.
+// Test helper: a fresh, empty temporary data folder in use (and locked, as the game's own) while the
+// object lives; removed afterwards, and the previous data folder restored.
 class ScopedDataFolder {
 public:
     ScopedDataFolder();
@@ -54,6 +64,7 @@ private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
     bool hadOverride_ = false;
+    bool hadLock_ = false;
 };
 
 }  // namespace loom

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/os/Files.h"
+#include "engine/os/JsonLimits.h"
 #include "engine/os/Log.h"
 #include "engine/os/Paths.h"
 
@@ -146,14 +150,6 @@ Crypto::Key DeriveKey(const Crypto::Key& master, std::string_view label) {
     return key;
 }
 
-// Moves an unreadable file aside so a later save does not destroy what may still be recovered by hand.
-void KeepAside(const fs::path& path, const char* suffix) {
-    fs::path aside = path;
-    aside += suffix;
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-}
-
 }  // namespace
 
 PreferenceStorage& PreferenceStorage::Shared() {
@@ -166,9 +162,11 @@ void PreferenceStorage::EnsureLoadedLocked() {
     if (loaded_ && folder == folder_) return;
     plain_.clear();
     secure_.clear();
+    carried_.clear();
     keys_.reset();
     tags_.clear();
     dirty_ = false;
+    diskGood_ = false;
     folder_ = std::move(folder);
     loaded_ = true;
     LoadLocked();
@@ -176,31 +174,60 @@ void PreferenceStorage::EnsureLoadedLocked() {
 
 void PreferenceStorage::LoadLocked() {
     const fs::path path = folder_ / kFileName;
-    const std::optional<std::string> bytes = Files::Read(path);
-    if (!bytes) {
-        Log::Info(fmt::format("Preferences: no preferences file at {}, starting empty", path.string()));
-        return;
-    }
-    auto corrupt = [&](std::string_view why) {
-        Log::Error(fmt::format("Preferences: {} is unreadable ({}); starting empty, the file is kept as {}.corrupt",
-                               path.string(), why, kFileName));
-        plain_.clear();
-        secure_.clear();
-        KeepAside(path, ".corrupt");
+    const fs::path previous = folder_ / kPreviousFileName;
+    if (Paths::HoldsDataFolderLock()) Files::RemoveTemporaries(path);  // a crashed save's, not a live writer's
+    auto loadPrevious = [&](bool afterDamage) {
+        const std::optional<std::string> bytes = Files::Read(previous, Files::kSaveReadLimit);
+        if (!bytes) {
+            if (!afterDamage) Log::Info(fmt::format("Preferences: no preferences file at {}, starting empty", path.string()));
+            return;
+        }
+        if (auto why = LoadFileLocked(*bytes)) {
+            Log::Error(fmt::format("Preferences: the previous generation {} is unreadable too ({}); starting empty",
+                                   previous.string(), *why));
+            Files::KeepAside(previous, "corrupt");
+            return;
+        }
+        Log::Warning(fmt::format("Preferences: loaded the previous generation {}", previous.string()));
+        dirty_ = true;  // the next save writes it back as the current file
     };
-    const std::string_view text(*bytes);
+    const std::optional<std::string> bytes = Files::Read(path, Files::kSaveReadLimit);
+    if (!bytes) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path, ec))) {
+            Log::Error(fmt::format("Preferences: {} cannot be read; it is kept aside", path.string()));
+            Files::KeepAside(path, "corrupt");
+            return loadPrevious(true);
+        }
+        return loadPrevious(false);
+    }
+    if (auto why = LoadFileLocked(*bytes)) {
+        const fs::path aside = Files::KeepAside(path, "corrupt");
+        Log::Error(fmt::format("Preferences: {} is unreadable ({}); it is kept as {}", path.string(), *why,
+                               aside.filename().string()));
+        return loadPrevious(true);
+    }
+    diskGood_ = true;
+}
+
+std::optional<std::string> PreferenceStorage::LoadFileLocked(const std::string& bytes) {
+    plain_.clear();
+    secure_.clear();
+    carried_.clear();
+    const std::string_view text(bytes);
     const std::size_t newline = text.find('\n');
     if (text.substr(0, kHeader.size()) != kHeader || newline != kHeader.size() + kDigestHexSize) {
-        return corrupt("bad header");
+        return "bad header";
     }
     const std::string_view digest = text.substr(kHeader.size(), kDigestHexSize);
     const std::string_view body = text.substr(newline + 1);
-    if (Crypto::Hex(Crypto::Sha256(body)) != digest) return corrupt("checksum mismatch");
-    json root = json::parse(body, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return corrupt("not a JSON object");
+    if (Crypto::Hex(Crypto::Sha256(body)) != digest) return "checksum mismatch";
+    std::optional<json> parsed = ParseOutsideJson(body);
+    if (!parsed || !parsed->is_object()) return "not a JSON object";
+    const json& root = *parsed;
     const json plain = root.value("plain", json::object());
     const json secure = root.value("secure", json::object());
-    if (!plain.is_object() || !secure.is_object()) return corrupt("bad sections");
+    if (!plain.is_object() || !secure.is_object()) return "bad sections";
 
     std::size_t skipped = 0;
     for (const auto& [key, value] : plain.items()) {
@@ -212,44 +239,74 @@ void PreferenceStorage::LoadLocked() {
     }
     if (skipped > 0) Log::Warning(fmt::format("Preferences: {} entries of unknown form were skipped", skipped));
 
-    if (secure.empty()) return;
+    if (secure.empty()) return std::nullopt;
+    std::size_t dropped = 0;
+    auto carry = [&](const std::string& tag, const json& value) {
+        if (value.is_string()) {
+            carried_.emplace(tag, value.get<std::string>());
+        } else {
+            ++dropped;
+        }
+    };
     bool damagedKey = false;
     if (!LoadKeyLocked(false, &damagedKey)) {
-        dirty_ = true;
-        if (damagedKey) return;  // already reported
-        Log::Warning(fmt::format("Preferences: the install key {} is missing; {} enciphered values cannot be read",
-                                 kKeyFileName, secure.size()));
-        return;
-    }
-    std::size_t rejected = 0;
-    for (const auto& [tag, value] : secure.items()) {
-        std::optional<PreferenceValue> decoded;
-        if (value.is_string()) {
-            const auto& sealed = value.get_ref<const std::string&>();
-            if (auto raw = Crypto::FromBase64(sealed)) {
-                if (auto opened = Crypto::Open(keys_->cipher, *raw, tag)) decoded = DecodeSecret(*opened);
-            }
-            if (decoded) secure_.emplace(tag, SecureEntry{std::move(*decoded), sealed});
+        for (const auto& [tag, value] : secure.items()) carry(tag, value);
+        if (!damagedKey) {
+            Log::Warning(fmt::format("Preferences: the install key {} is missing; {} enciphered values cannot be "
+                                     "read and are kept sealed until it returns",
+                                     kKeyFileName, carried_.size()));
         }
-        if (!decoded) ++rejected;
+    } else {
+        std::size_t rejected = 0;
+        for (const auto& [tag, value] : secure.items()) {
+            std::optional<PreferenceValue> decoded;
+            if (value.is_string()) {
+                const auto& sealed = value.get_ref<const std::string&>();
+                if (auto raw = Crypto::FromBase64(sealed)) {
+                    if (auto opened = Crypto::Open(keys_->cipher, *raw, tag)) decoded = DecodeSecret(*opened);
+                }
+                if (decoded) secure_.emplace(tag, SecureEntry{std::move(*decoded), sealed});
+            }
+            if (!decoded) {
+                ++rejected;
+                carry(tag, value);
+            }
+        }
+        if (rejected > 0) {
+            Log::Warning(fmt::format("Preferences: {} enciphered values failed authentication and read as absent "
+                                     "(kept sealed)",
+                                     rejected));
+        }
     }
-    if (rejected > 0) {
-        Log::Warning(fmt::format("Preferences: {} enciphered values failed authentication and read as absent",
-                                 rejected));
-        dirty_ = true;
-    }
+    if (dropped > 0) dirty_ = true;
+    return std::nullopt;
 }
 
 bool PreferenceStorage::LoadKeyLocked(bool createWhenMissing, bool* damaged) {
     if (keys_) return true;
     const fs::path path = folder_ / kKeyFileName;
-    std::optional<std::string> master = Files::Read(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            const fs::path aside = Files::KeepAside(path, "untrusted");
+            Log::Error(fmt::format("Preferences: the install key {} is {}; it is not used (kept as {})",
+                                   path.string(), S_ISREG(st.st_mode) ? "owned by another user" : "not a regular file",
+                                   aside.filename().string()));
+            if (damaged != nullptr) *damaged = true;
+        } else if ((st.st_mode & 077) != 0) {
+            Log::Warning(fmt::format("Preferences: the install key {} could be read by others; it is made "
+                                     "readable by its owner only",
+                                     path.string()));
+            ::chmod(path.c_str(), 0600);
+        }
+    }
+    std::optional<std::string> master = Files::Read(path, Files::kSmallReadLimit);
     if (master && master->size() != kMasterKeySize) {
-        Log::Error(fmt::format("Preferences: the install key {} is damaged; it is kept as {}.bad, enciphered "
-                               "values cannot be read",
-                               path.string(), kKeyFileName));
+        const fs::path aside = Files::KeepAside(path, "bad");
+        Log::Error(fmt::format("Preferences: the install key {} is damaged; it is kept as {}, enciphered "
+                               "values cannot be read and are kept sealed",
+                               path.string(), aside.filename().string()));
         if (damaged != nullptr) *damaged = true;
-        KeepAside(path, ".bad");
         master.reset();
     }
     if (!master) {
@@ -288,6 +345,9 @@ std::string PreferenceStorage::BodyLocked() {
     for (auto& [tag, entry] : secure_) {
         if (entry.sealed.empty()) entry.sealed = Crypto::Base64(Crypto::Seal(keys_->cipher, EncodeSecret(entry.value), tag));
         secure[tag] = entry.sealed;
+    }
+    for (const auto& [tag, sealed] : carried_) {
+        if (!secure.contains(tag)) secure[tag] = sealed;
     }
     return json{{"plain", std::move(plain)}, {"secure", std::move(secure)}}.dump();
 }
@@ -335,6 +395,7 @@ void PreferenceStorage::SetSecure(std::string_view key, PreferenceValue value) {
     std::lock_guard lock(mutex_);
     EnsureLoadedLocked();
     std::string tag = TagLocked(key);
+    carried_.erase(tag);
     auto it = secure_.find(tag);
     if (it != secure_.end()) {
         if (it->second.value == value) return;
@@ -354,8 +415,10 @@ bool PreferenceStorage::HasSecure(std::string_view key) {
 void PreferenceStorage::DeleteSecure(std::string_view key) {
     std::lock_guard lock(mutex_);
     EnsureLoadedLocked();
-    if (secure_.empty()) return;
-    auto it = secure_.find(TagLocked(key));
+    if (secure_.empty() && carried_.empty()) return;
+    const std::string tag = TagLocked(key);
+    if (carried_.erase(tag) > 0) dirty_ = true;
+    auto it = secure_.find(tag);
     if (it == secure_.end()) return;
     secure_.erase(it);
     dirty_ = true;
@@ -366,6 +429,7 @@ void PreferenceStorage::DeleteAll() {
     EnsureLoadedLocked();
     plain_.clear();
     secure_.clear();
+    carried_.clear();
     dirty_ = true;
 }
 
@@ -380,9 +444,36 @@ bool PreferenceStorage::Save() {
     std::string file;
     file.reserve(kHeader.size() + kDigestHexSize + 1 + body.size());
     file.append(kHeader).append(Crypto::Hex(Crypto::Sha256(body))).append("\n").append(body);
-    if (!Files::WriteAtomically(path, file, beforeRename_, 0600)) return false;
+    auto beforeRename = [this] {
+        if (beforeRename_ && !beforeRename_()) return false;
+        RotateLocked();
+        return true;
+    };
+    if (!Files::WriteAtomically(path, file, beforeRename, 0600)) {
+        lastSaveOk_ = false;
+        return false;
+    }
     dirty_ = false;
+    diskGood_ = true;
+    lastSaveOk_ = true;
     return true;
+}
+
+// Keeps the file about to be replaced as the previous generation. A hard link under a temporary
+// name, renamed over the old one, so that a current file exists at every moment.
+void PreferenceStorage::RotateLocked() {
+    if (!diskGood_) return;
+    const fs::path path = folder_ / kFileName;
+    const fs::path previous = folder_ / kPreviousFileName;
+    fs::path staging = previous;
+    staging += ".new";
+    ::unlink(staging.c_str());
+    if (::link(path.c_str(), staging.c_str()) == 0) {
+        if (::rename(staging.c_str(), previous.c_str()) != 0) ::unlink(staging.c_str());
+        return;
+    }
+    std::error_code ec;
+    fs::copy_file(path, previous, fs::copy_options::overwrite_existing, ec);
 }
 
 void PreferenceStorage::Reload() {
@@ -390,9 +481,11 @@ void PreferenceStorage::Reload() {
     loaded_ = false;
     plain_.clear();
     secure_.clear();
+    carried_.clear();
     keys_.reset();
     tags_.clear();
     dirty_ = false;
+    diskGood_ = false;
 }
 
 fs::path PreferenceStorage::FilePath() { return Paths::DataFolder() / kFileName; }
@@ -407,6 +500,17 @@ std::size_t PreferenceStorage::SecureCount() {
     std::lock_guard lock(mutex_);
     EnsureLoadedLocked();
     return secure_.size();
+}
+
+std::size_t PreferenceStorage::CarriedCount() {
+    std::lock_guard lock(mutex_);
+    EnsureLoadedLocked();
+    return carried_.size();
+}
+
+bool PreferenceStorage::LastSaveSucceeded() {
+    std::lock_guard lock(mutex_);
+    return lastSaveOk_;
 }
 
 void PreferenceStorage::SetBeforeRenameHook(std::function<bool()> hook) {

@@ -29,12 +29,19 @@ using PreferenceValue = std::variant<int, float, std::string>;
 // as "text64". An enciphered value is AES-256-GCM over a type byte ('i', 'f', 's') and the value's
 // bytes, bound to its key's tag as associated data. The keys come from "preferences.key", 32 random
 // bytes made once per install (owner-only permissions).
+//
+// Every save keeps the file it replaces as "preferences.dat.prev", the previous generation: a
+// damaged file is set aside as "preferences.dat.corrupt-<UTC time>" (never replacing an earlier
+// copy) and the previous generation is loaded instead. Enciphered values that cannot be opened (the
+// install key is missing or not the one they were sealed with) are carried through saves unchanged,
+// so they come back when the key does.
 class PreferenceStorage {
 public:
     static PreferenceStorage& Shared();
 
     static constexpr const char* kFileName = "preferences.dat";
     static constexpr const char* kKeyFileName = "preferences.key";
+    static constexpr const char* kPreviousFileName = "preferences.dat.prev";
 
     std::optional<PreferenceValue> GetPlain(std::string_view key);
     void SetPlain(std::string_view key, PreferenceValue value);
@@ -56,6 +63,10 @@ public:
     std::filesystem::path FilePath();
     std::size_t PlainCount();
     std::size_t SecureCount();
+    // Enciphered entries kept sealed because they could not be opened.
+    std::size_t CarriedCount();
+    // False after a save failed, until one succeeds.
+    bool LastSaveSucceeded();
 
     // Test hook: runs after the new file is on disk under its temporary name and before it replaces
     // the old one; returning false stops the save there, as a crash would.
@@ -73,6 +84,9 @@ private:
 
     void EnsureLoadedLocked();
     void LoadLocked();
+    // Reads one file into the maps; the reason it is unreadable when it is.
+    std::optional<std::string> LoadFileLocked(const std::string& bytes);
+    void RotateLocked();
     bool LoadKeyLocked(bool createWhenMissing, bool* damaged = nullptr);
     std::string TagLocked(std::string_view key);
     std::string BodyLocked();
@@ -83,6 +97,9 @@ private:
     std::filesystem::path folder_;
     std::map<std::string, PreferenceValue, std::less<>> plain_;
     std::map<std::string, SecureEntry, std::less<>> secure_;
+    std::map<std::string, std::string, std::less<>> carried_;  // tag -> sealed value that does not open
+    bool diskGood_ = false;        // the file on disk is one this process loaded or wrote
+    bool lastSaveOk_ = true;
     std::optional<Keys> keys_;
     std::map<std::string, std::string, std::less<>> tags_;  // key name -> tag, under keys_
     std::function<bool()> beforeRename_;

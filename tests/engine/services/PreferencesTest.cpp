@@ -53,6 +53,15 @@ protected:
         return nlohmann::json::parse(bytes.substr(bytes.find('\n') + 1))["secure"];
     }
 
+    // The damaged copies set aside.
+    static std::vector<fs::path> CorruptCopies() {
+        std::vector<fs::path> copies;
+        for (const auto& e : fs::directory_iterator(Preferences::FilePath().parent_path())) {
+            if (e.path().filename().string().starts_with("preferences.dat.corrupt-")) copies.push_back(e.path());
+        }
+        return copies;
+    }
+
     static std::string Key(char prefix, std::size_t i) { return fmt::format("{}{}", prefix, i); }
 
     loom::ScopedDataFolder folder_;
@@ -116,7 +125,7 @@ TEST_F(PreferencesTest, CrashBeforeRenameLeavesTheOldFileValid) {
     Preferences::SetInt("coins", 999);
     SecurePreferences::SetString("level", "new");
     EXPECT_FALSE(Preferences::Save());
-    EXPECT_TRUE(fs::exists(loom::Files::TemporaryPath(Preferences::FilePath())));
+    EXPECT_EQ(loom::Files::Temporaries(Preferences::FilePath()).size(), 1u);
 
     loom::LogCapture capture;
     Preferences::Reload();
@@ -130,7 +139,7 @@ TEST_F(PreferencesTest, CrashBeforeRenameLeavesTheOldFileValid) {
     ASSERT_TRUE(Preferences::Save());
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("coins"), 5);
-    EXPECT_FALSE(fs::exists(loom::Files::TemporaryPath(Preferences::FilePath())));
+    EXPECT_TRUE(loom::Files::Temporaries(Preferences::FilePath()).empty());
 }
 
 TEST_F(PreferencesTest, DamagedFileReadsAsEmptyWithOneErrorAndIsKeptAside) {
@@ -162,7 +171,10 @@ TEST_F(PreferencesTest, DamagedFileReadsAsEmptyWithOneErrorAndIsKeptAside) {
         EXPECT_FALSE(Preferences::HasKey("a"));
         EXPECT_FALSE(SecurePreferences::HasKey("c"));
         EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
-        EXPECT_EQ(loom::Files::Read(fs::path(Preferences::FilePath()) += ".corrupt").value_or("?"), c.bytes);
+        const auto copies = CorruptCopies();
+        EXPECT_EQ(copies.size(), static_cast<std::size_t>(&c - cases.data()) + 1);  // none replaced
+        EXPECT_TRUE(std::any_of(copies.begin(), copies.end(),
+                                [&](const fs::path& p) { return loom::Files::Read(p) == c.bytes; }));
         // The store goes on working.
         Preferences::SetInt("a", 2);
         EXPECT_TRUE(Preferences::Save());
