@@ -1,6 +1,8 @@
 #include "engine/os/Notifications.h"
 
+#include <climits>
 #include <ctime>
+#include <stdexcept>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/os/Files.h"
+#include "engine/os/JsonLimits.h"
 #include "engine/os/Log.h"
 #include "engine/os/Paths.h"
 #include "engine/runtime/MainThreadQueue.h"
@@ -46,6 +49,24 @@ std::string Utc(std::chrono::system_clock::time_point t) {
                        tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+// Outside numbers are checked before any arithmetic or conversion: a whole number within [lo, hi],
+// else a read error naming the field.
+std::int64_t WholeIn(const json& j, const char* field, std::int64_t lo, std::int64_t hi) {
+    if (!j.is_number_integer()) throw std::runtime_error(fmt::format("\"{}\" is not a whole number", field));
+    const bool inRange = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                                : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
+    if (!inRange || j.get<std::int64_t>() < lo) throw std::runtime_error(fmt::format("\"{}\" is out of range", field));
+    return j.get<std::int64_t>();
+}
+
+std::int64_t WholeIn(const json& object, const char* field, std::int64_t fallback, std::int64_t lo, std::int64_t hi) {
+    auto it = object.find(field);
+    return it == object.end() ? fallback : WholeIn(*it, field, lo, hi);
+}
+
+// Fire times a record may hold: from 1970 to the end of year 9999, in seconds.
+constexpr std::int64_t kLastFireSecond = 253402300799;
+
 std::int64_t ToSeconds(std::chrono::system_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
@@ -59,21 +80,21 @@ void LoadLocked(State& s) {
     s.nextId = 1;
     s.loaded = true;
     s.folder = folder;
-    auto text = Files::Read(folder / kFileName);
+    auto text = Files::Read(folder / kFileName, Files::kSaveReadLimit);
     if (!text) return;
-    json root = json::parse(*text, nullptr, false);
     try {
-        if (root.is_discarded() || !root.is_object()) throw std::runtime_error("not a JSON object");
-        s.permission = static_cast<NotificationPermission>(root.value("permission", 0));
-        s.nextId = std::max(1, root.value("nextId", 1));
+        const json root = ParseOutsideJsonOrThrow(*text);
+        if (!root.is_object()) throw std::runtime_error("not a JSON object");
+        s.permission = static_cast<NotificationPermission>(WholeIn(root, "permission", 0, 0, 4));
+        s.nextId = static_cast<int>(WholeIn(root, "nextId", 1, 1, INT_MAX - 1));
         if (s.permission == NotificationPermission::RequestPending) s.permission = NotificationPermission::NotRequested;
         for (const auto& c : root.value("channels", json::array())) {
             NotificationChannel channel;
             channel.id = c.at("id").get<std::string>();
             channel.name = c.value("name", "");
             channel.description = c.value("description", "");
-            channel.importance = static_cast<NotificationImportance>(c.value("importance", 3));
-            channel.visibility = static_cast<LockScreenVisibility>(c.value("visibility", 1));
+            channel.importance = static_cast<NotificationImportance>(WholeIn(c, "importance", 3, 0, 5));
+            channel.visibility = static_cast<LockScreenVisibility>(WholeIn(c, "visibility", 1, -1, 1));
             channel.canBypassDnd = c.value("canBypassDnd", false);
             channel.canShowBadge = c.value("canShowBadge", false);
             channel.enableLights = c.value("enableLights", false);
@@ -82,11 +103,12 @@ void LoadLocked(State& s) {
         }
         for (const auto& n : root.value("scheduled", json::array())) {
             ScheduledNotification item;
-            item.id = n.at("id").get<int>();
+            item.id = static_cast<int>(WholeIn(n.at("id"), "id", 1, INT_MAX - 1));
             item.channelId = n.at("channel").get<std::string>();
             item.title = n.value("title", "");
             item.text = n.value("text", "");
-            item.fireTime = std::chrono::system_clock::time_point(std::chrono::seconds(n.at("fireTime").get<std::int64_t>()));
+            item.fireTime = std::chrono::system_clock::time_point(
+                std::chrono::seconds(WholeIn(n.at("fireTime"), "fireTime", 0, kLastFireSecond)));
             s.nextId = std::max(s.nextId, item.id + 1);
             s.scheduled.push_back(std::move(item));
         }
@@ -202,6 +224,7 @@ int Notifications::Schedule(const std::string& channelId, const std::string& tit
         Log::Warning(fmt::format("Notifications: no channel \"{}\"; \"{}\" is not scheduled", channelId, title));
         return 0;
     }
+    if (s.nextId >= INT_MAX - 1) s.nextId = 1;  // ids stay positive; after two billion, they start again
     ScheduledNotification item{s.nextId++, channelId, title, text, fireTime};
     Log::Info(fmt::format("Notifications: #{} on \"{}\" at {}: {} | {}", item.id, channelId, Utc(fireTime), title,
                           text));

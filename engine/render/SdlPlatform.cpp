@@ -38,6 +38,9 @@ void SdlPlatform::RegisterAsWindowPlatform() {
             return nullptr;
         }
     });
+    Launcher::SetMessageWindow([](const std::string& title, const std::string& text) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    });
 }
 
 void SdlPlatform::SyncScreen() {

@@ -6,8 +6,14 @@
 #include "engine/scene/SceneManager.h"
 
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
+
+#include <fmt/format.h>
+#include <signal.h>
+
+#include "engine/prefs/PreferenceStorage.h"
 
 namespace loom {
 
@@ -29,6 +35,38 @@ Launcher::PlatformFactory& WindowFactory() {
     static Launcher::PlatformFactory factory;
     return factory;
 }
+
+Launcher::MessageWindow& MessageWindowFn() {
+    static Launcher::MessageWindow show;
+    return show;
+}
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+// SIGINT and SIGTERM ask the frame loop to end (so the game saves on its way out) while it runs.
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
 
 }  // namespace
 
@@ -55,21 +93,30 @@ LaunchOptions LaunchOptions::Parse(int argc, const char* const* argv) {
             value = argv[++i];
             return true;
         };
-        if (name == "--help" || name == "-h") {
+        const bool flag = name == "--help" || name == "-h" || name == "--headless";
+        if (flag && inlineValue) {
+            fail(std::string(name) + " takes no value");
+        } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else if (name == "--headless") {
             o.headless = true;
         } else if (name == "--frames") {
             std::int64_t n = 0;
-            if (takeValue() && !(ParseInt(value, n) && n >= 0)) fail("--frames takes a whole number of frames, 0 or more");
+            if (takeValue() && !(ParseInt(value, n) && n >= 0 && n <= kMaxFrames)) {
+                fail("--frames takes a whole number of frames, 0 to " + std::to_string(kMaxFrames));
+            }
             o.frames = n;
         } else if (name == "--seconds") {
             double s = 0;
-            if (takeValue() && !(ParseDouble(value, s) && s >= 0)) fail("--seconds takes a number of seconds, 0 or more");
+            if (takeValue() && !(ParseDouble(value, s) && s >= 0 && s <= kMaxSeconds)) {
+                fail("--seconds takes a number of seconds, 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
+            }
             o.seconds = s;
         } else if (name == "--step") {
             double s = 0;
-            if (takeValue() && !(ParseDouble(value, s) && s > 0 && s <= 1)) fail("--step takes seconds per frame, above 0 and at most 1");
+            if (takeValue() && !(ParseDouble(value, s) && s >= kMinStep && s <= 1)) {
+                fail("--step takes seconds per frame, from 0.001 to 1");
+            }
             o.step = s;
         } else if (name == "--data-dir") {
             if (takeValue() && value.empty()) fail("--data-dir needs a folder");
@@ -113,9 +160,17 @@ void Launcher::SetWindowPlatformFactory(PlatformFactory factory) { WindowFactory
 
 bool Launcher::HasWindowPlatform() { return static_cast<bool>(WindowFactory()); }
 
+void Launcher::SetMessageWindow(MessageWindow show) { MessageWindowFn() = std::move(show); }
+
 int Launcher::Run(const LaunchOptions& options, const std::function<void(Engine&)>& setUp) {
     if (!options.dataDir.empty()) Paths::SetDataFolder(options.dataDir);
     if (!options.assetsDir.empty()) Paths::SetAssetsFolder(options.assetsDir);
+    if (!Paths::LockDataFolder()) {
+        Log::Error(fmt::format("Another game is running with the data folder {}; close it first",
+                               Paths::DataFolder().string()));
+        return LaunchOptions::kExitFolderInUse;
+    }
+    StopSignals signals;
     Engine engine(options.ToEngineConfig());
     if (!options.headless) {
         if (HasWindowPlatform()) {
@@ -138,7 +193,22 @@ int Launcher::Run(const LaunchOptions& options, const std::function<void(Engine&
     } else {
         Log::Info("No boot scene registered; running an empty scene");
     }
+    engine.AddFrameHook(FramePhase::EndOfFrame, [&engine] {
+        if (stopSignal != 0) {
+            Log::Info(fmt::format("Stopped by signal {}; saving", static_cast<int>(stopSignal)));
+            engine.RequestQuit();
+        }
+    });
     engine.Run(options.frames ? *options.frames : -1, options.seconds ? *options.seconds : -1);
+    auto& storage = PreferenceStorage::Shared();
+    if (!storage.Save() || !storage.LastSaveSucceeded()) {
+        const std::string text = fmt::format(
+            "Your progress could not be saved in {}. Check that the disk has room and the folder can be written.",
+            Paths::DataFolder().string());
+        Log::Error(text);
+        if (!options.headless && MessageWindowFn()) MessageWindowFn()("Tavolin", text);
+        return LaunchOptions::kExitDataNotSaved;
+    }
     return 0;
 }
 

@@ -14,6 +14,15 @@ namespace loom {
 // The game's command line.
 struct LaunchOptions {
     static constexpr const char* kDefaultScene = "Boot";
+    // Sane ranges: a run that can end, on a step the clock can tell.
+    static constexpr std::int64_t kMaxFrames = 1'000'000'000;
+    static constexpr double kMaxSeconds = 31'536'000;  // a year
+    static constexpr double kMinStep = 0.001;
+
+    // Exit codes of Launcher::Run besides 0.
+    static constexpr int kExitBadCommandLine = 2;
+    static constexpr int kExitDataNotSaved = 3;
+    static constexpr int kExitFolderInUse = 4;
 
     bool headless = false;
     std::optional<std::int64_t> frames;  // stop after this many frames
@@ -25,15 +34,19 @@ struct LaunchOptions {
     bool help = false;
     std::string error;  // set when the command line could not be read
 
-    // Reads "--opt value" and "--opt=value" forms; an unknown option or a bad value sets `error`.
+    // Reads "--opt value" and "--opt=value" forms; an unknown option, a value outside its range or a
+    // value given to a flag sets `error`.
     static LaunchOptions Parse(int argc, const char* const* argv);
     static std::string HelpText(std::string_view program);
     EngineConfig ToEngineConfig() const;
 };
 
-// Runs the game's frame loop from its options: sets the data and assets folders, makes the engine
-// (headless, or on the real clock with the window platform when one was provided), loads the start
-// scene and runs until quit or the frame/time limit. Returns the process exit code.
+// Runs the game's frame loop from its options: sets the data and assets folders and takes the data
+// folder's lock (a second game on the same folder says so and exits), makes the engine (headless, or
+// on the real clock with the window platform when one was provided), loads the start scene and runs
+// until quit, SIGINT or SIGTERM, or the frame/time limit; then saves the preferences. Returns the
+// process exit code: 0, or non-zero (with an error line, and a message window when one is open)
+// when the player's data could not be saved or the folder is in use.
 class Launcher {
 public:
     using PlatformFactory = std::function<std::unique_ptr<IPlatform>(const LaunchOptions&)>;
@@ -41,6 +54,9 @@ public:
     // the real clock without drawing.
     static void SetWindowPlatformFactory(PlatformFactory factory);
     static bool HasWindowPlatform();
+    // Shows a message to the player in a window (set by the window back end); windowed runs only.
+    using MessageWindow = std::function<void(const std::string& title, const std::string& text)>;
+    static void SetMessageWindow(MessageWindow show);
 
     // `setUp` runs after the engine exists and before the start scene loads.
     static int Run(const LaunchOptions& options, const std::function<void(Engine&)>& setUp = {});

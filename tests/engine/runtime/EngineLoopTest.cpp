@@ -188,6 +188,12 @@ TEST(LaunchOptions, ReadsTheCommandLine) {
         {{"--frames", "-1"}, false, nullptr},
         {{"--frames", "3x"}, false, nullptr},
         {{"--step", "0"}, false, nullptr},
+        {{"--step", "1e-300"}, false, nullptr},
+        {{"--step", "0.0009"}, false, nullptr},
+        {{"--frames", "99999999999"}, false, nullptr},
+        {{"--seconds", "1e300"}, false, nullptr},
+        {{"--headless=yes"}, false, nullptr},
+        {{"--help=1"}, false, nullptr},
         {{"--seconds"}, false, nullptr},
         {{"--bogus"}, false, nullptr},
     };

@@ -138,6 +138,36 @@ TEST_F(NotificationsTest, ChannelsAndScheduleAreKeptInTheDataFolder) {
     EXPECT_EQ(damaged.Count(LogLevel::Error), 1u);
 }
 
+TEST_F(NotificationsTest, NumbersOutOfRangeMakeTheRecordUnreadableNotUndefined) {
+    const std::string ok = R"({"channels":[{"id":"c"}],"scheduled":[{"id":5,"channel":"c","fireTime":1900000000}]})";
+    const char* bad[] = {
+        R"({"nextId":4e19})",
+        R"({"nextId":2147483647})",
+        R"({"nextId":-5})",
+        R"({"nextId":18446744073709551615})",
+        R"({"permission":99})",
+        R"({"channels":[{"id":"c","importance":1e300}]})",
+        R"({"scheduled":[{"id":2147483647,"channel":"c","fireTime":0}]})",
+        R"({"scheduled":[{"id":1.5,"channel":"c","fireTime":0}]})",
+        R"({"scheduled":[{"id":1,"channel":"c","fireTime":9223372036854775807}]})",
+        R"({"scheduled":[{"id":1,"channel":"c","fireTime":-9223372036854775808}]})",
+        R"({"scheduled":[{"id":1,"channel":"c","fireTime":"soon"}]})",
+        R"({"scheduled":7})",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        std::ofstream(data_.Path() / "notifications.json", std::ios::trunc) << text;
+        loom::Notifications::Reload();
+        loom::LogCapture capture;
+        EXPECT_TRUE(loom::Notifications::Scheduled().empty());
+        EXPECT_EQ(capture.Count(LogLevel::Error, "unreadable"), 1u);
+    }
+    std::ofstream(data_.Path() / "notifications.json", std::ios::trunc) << ok;
+    loom::Notifications::Reload();
+    ASSERT_EQ(loom::Notifications::Scheduled().size(), 1u);
+    EXPECT_EQ(loom::Notifications::Schedule("c", "t", "x", std::chrono::system_clock::time_point{}), 6);
+}
+
 TEST_F(NotificationsTest, PermissionRequestAnswersOnTheNextFrame) {
     using P = loom::NotificationPermission;
     struct Case {
