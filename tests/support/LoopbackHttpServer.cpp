@@ -94,6 +94,10 @@ LoopbackHttpServer::LoopbackHttpServer(bool keepAlive) : impl_(std::make_unique<
         impl->server.listen_after_bind();
         impl->finished.set_value();
     });
+    // Stopping before the listen loop runs would leave the loop running: wait (bounded) for it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!impl_->server.is_running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
