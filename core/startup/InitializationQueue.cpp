@@ -1,6 +1,7 @@
 #include "core/startup/InitializationQueue.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/contracts/platform/AndroidTarget.h"
 #include "core/helpers/CustomDebug.h"
@@ -119,12 +120,19 @@ InitializationQueue& InitializationQueue::AddService(const Type& serviceType, st
 
 void InitializationQueue::Apply(const InitializationQueueConfiguration& configuration) {
     const SupportedPlarforms flag = BuildFlag();
+    std::set<const Type*> listed;
     for (const auto& binding : configuration.ServiceBindings()) {
         if (flag == SupportedPlarforms::None || !HasFlag(binding.supportedPlarforms, flag)) continue;
         const Type* type = TypeRegistry::Shared().Find(binding.serviceClass);
         if (!type) {
             CustomDebug::Write(LogLevel::Error, "Type " + binding.serviceClass +
                                                     " doesn't exists. Check your Initialization Queue Configurator");
+            continue;
+        }
+        // A service started twice would wait for the first one's binding for ever.
+        if (!listed.insert(type).second) {
+            CustomDebug::Write(LogLevel::Error, "InitializationQueue: " + type->FullName() +
+                                                    " is listed twice in the configuration; the second entry is skipped");
             continue;
         }
         Object asset;

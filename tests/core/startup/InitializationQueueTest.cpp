@@ -177,6 +177,19 @@ TEST_F(InitializationQueueTest, ConfigurationSkipsOtherStoresAndUnknownClassesWi
         "Type StartupFakes.Missing doesn't exists. Check your Initialization Queue Configurator"));
 }
 
+TEST_F(InitializationQueueTest, ServiceListedTwiceStartsOnceAndTheRunCompletes) {
+    loom::LogCapture capture;
+    queue.Apply(Config(R"({"serviceBindings": [
+        {"serviceClass": "StartupFakes.FakeA"},
+        {"serviceClass": "StartupFakes.FakeC"},
+        {"serviceClass": "StartupFakes.FakeA, Startup"}]})"));
+    EXPECT_EQ(journal.started, (std::vector<std::string>{"C", "A"}));
+    EXPECT_EQ(queue.ServicesCount(), 2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(capture.Count(loom::LogLevel::Error, "StartupFakes.FakeA is listed twice"), 1u);
+}
+
 TEST_F(InitializationQueueTest, ConfigurationWithNothingForThisBuildCompletesAtOnce) {
     queue.Apply(Config(R"({"serviceBindings": [{"serviceClass": "StartupFakes.FakeA", "supportedPlarforms": 12}]})"));
     EXPECT_TRUE(journal.started.empty());
