@@ -1,5 +1,7 @@
 #include "game/content/CrosswordsDBManager.h"
 
+#include <array>
+
 #include <fmt/format.h>
 
 #include "engine/os/Log.h"
@@ -27,15 +29,29 @@ std::optional<std::string> SublevelFault(const nlohmann::json& sublevel) {
     if (positions == sublevel.end() || !positions->is_array() || positions->size() != words->size()) {
         return "not one cell list per word";
     }
+    if (words->size() > static_cast<std::size_t>(CrosswordsDBManager::kCellsCount)) return "more words than cells";
+    std::array<char32_t, CrosswordsDBManager::kCellsCount> letterAt{};  // 0: no word crosses the cell yet
     for (std::size_t i = 0; i < words->size(); ++i) {
         const nlohmann::json& word = (*words)[i];
         if (!word.is_string() || word.get_ref<const std::string&>().empty()) return fmt::format("word {} is not a word", i + 1);
+        const std::u32string letters = WordText::Decode(word.get_ref<const std::string&>());
+        if (letters.size() < static_cast<std::size_t>(TvConstants::kMinWordSize) ||
+            letters.size() > static_cast<std::size_t>(TvConstants::kMaxWordSize)) {
+            return fmt::format("word {} has {} letters, not {} to {}", i + 1, letters.size(), TvConstants::kMinWordSize,
+                               TvConstants::kMaxWordSize);
+        }
         const nlohmann::json& cells = (*positions)[i];
-        if (!cells.is_array() || cells.size() != WordText::Length(word.get_ref<const std::string&>())) {
+        if (!cells.is_array() || cells.size() != letters.size()) {
             return fmt::format("word {} has not one cell per letter", i + 1);
         }
-        for (const nlohmann::json& cell : cells) {
-            if (!IsCell(cell)) return fmt::format("word {} has a cell outside 0 to 99", i + 1);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            if (!IsCell(cells[k])) return fmt::format("word {} has a cell outside 0 to 99", i + 1);
+            char32_t& shared = letterAt[cells[k].get<std::size_t>()];
+            if (shared != 0 && shared != letters[k]) {
+                return fmt::format("word {} disagrees on the letter of cell {} with a word it crosses", i + 1,
+                                   cells[k].get<int>());
+            }
+            shared = letters[k];
         }
     }
     return std::nullopt;
@@ -121,12 +137,13 @@ loom::Routine CrosswordsDBManager::LoadDB() {
 
 int CrosswordsDBManager::CheckDatabase(nlohmann::json& database, const std::string& source) {
     if (!database.is_array() || database.empty()) return 0;
-    nlohmann::json checked = nlohmann::json::array();
-    checked.push_back(std::move(database[0]));
+    // Level numbers are positions in the series (saved games and kitchen components refer to them),
+    // so a level that cannot be played keeps its number and plays a neighbour's crosswords.
+    std::vector<bool> playable(database.size(), false);
     for (std::size_t n = 1; n < database.size(); ++n) {
         nlohmann::json& level = database[n];
         if (!level.is_array()) {
-            loom::Log::Error(fmt::format("[CDBM] {}: level {} is not a list of sublevels; level dropped", source, n));
+            loom::Log::Error(fmt::format("[CDBM] {}: level {} is not a list of sublevels", source, n));
             continue;
         }
         nlohmann::json kept = nlohmann::json::array();
@@ -139,13 +156,36 @@ int CrosswordsDBManager::CheckDatabase(nlohmann::json& database, const std::stri
             kept.push_back(std::move(level[s]));
         }
         if (kept.size() < 2) {
-            loom::Log::Error(fmt::format("[CDBM] {}: level {} has no sublevel; level dropped", source, n));
+            loom::Log::Error(fmt::format("[CDBM] {}: level {} has no playable sublevel", source, n));
             continue;
         }
-        checked.push_back(std::move(kept));
+        level = std::move(kept);
+        playable[n] = true;
     }
-    database = std::move(checked);
+    std::size_t anyPlayable = 0;
+    for (std::size_t n = 1; n < database.size() && anyPlayable == 0; ++n) anyPlayable = playable[n] ? n : 0;
+    if (anyPlayable == 0) return 0;
+    std::size_t previous = 0;
+    for (std::size_t n = 1; n < database.size(); ++n) {
+        if (playable[n]) {
+            previous = n;
+            continue;
+        }
+        const std::size_t stand = previous != 0 ? previous : anyPlayable;  // the one before, else the first
+        loom::Log::Error(fmt::format("[CDBM] {}: level {} plays the crosswords of level {} in its place", source, n,
+                                     stand));
+        database[n] = database[stand];
+    }
     return static_cast<int>(database.size()) - 1;
+}
+
+int CrosswordsDBManager::PlayableIndex(int index) const {
+    const int count = GetCrosswordsQuantity();
+    if (count < 1 || (index >= 1 && index <= count)) return index;
+    const int playable = index < 1 ? 1 : (index - 1) % count + 1;
+    loom::Log::Warning(fmt::format("[CDBM] Crossword level {} is outside the series of {}; level {} is played",
+                                   index, count, playable));
+    return playable;
 }
 
 std::vector<std::string> CrosswordsDBManager::GetCrossword(int index, int sublevel,

@@ -25,9 +25,11 @@ class StatePersister;
 // object's numberOfCrosswordsLevels reads 1000, then the number of levels; startCrosswordsLoaded
 // is raised by the first good load.
 //
-// The asset is checked as it loads: a sublevel whose words and cells do not agree (a word for
-// every cell list, a cell for every letter, cells 0 to 99) is dropped, and a level left without a
-// sublevel is dropped from the series, each with a log line. An asset that is missing, is not JSON
+// The asset is checked as it loads: a sublevel whose words and cells do not agree (a word of 2 to 7
+// letters for every cell list, a cell for every letter, cells 0 to 99, crossing words on the same
+// letter) is dropped, and a level left without a sublevel keeps its number and plays the crosswords
+// of the playable level before it (the first playable one when there is none before), each with a
+// log line: level numbers never move. An asset that is missing, is not JSON
 // or holds no level gives an error line naming it; the crosswords held before stay, and the
 // loaded flag is not raised. Main thread only.
 class CrosswordsDBManager : public loom::Component {
@@ -52,6 +54,10 @@ public:
     int GetSublevelsQuantity(int levelIndex) const;
     // The number of crossword levels (0 while none is loaded).
     int GetCrosswordsQuantity() const;
+    // A level of the series for a saved or counted level number: the number itself when it is one,
+    // else (a saved level beyond a shorter series after a content update) the series taken round
+    // again from level 1, with a log line. Unchanged while nothing is loaded.
+    int PlayableIndex(int index) const;
     // A sublevel drawn uniformly from 1 to GetSublevelsQuantity(levelIndex); 0 when there is none.
     int GetBestSubIndex(int levelIndex) const;
 

@@ -208,6 +208,15 @@ void MainGameManager::StartCrosswordLevel() {
                          " sublevel: " + std::to_string(sublevel));
     }
 
+    // A saved or counted level past a series that became shorter plays a real level.
+    if (_crosswordsDbManager) {
+        if (const int playable = _crosswordsDbManager->PlayableIndex(index); playable != index) {
+            index = playable;
+            const int count = _crosswordsDbManager->GetSublevelsQuantity(index);
+            sublevel = count >= 1 ? loom::Random::Range(1, count + 1) : 1;
+            sp.SaveLevelDataCrosswords(index, sublevel, language);
+        }
+    }
     std::optional<std::string> keyword;
     if (_crosswordsDbManager)
         _level.wordsOnLevel = _crosswordsDbManager->GetCrossword(index, sublevel, _level.crossPositions,

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <fmt/format.h>
+
 #include "ContentFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/os/Random.h"
@@ -117,16 +119,54 @@ TEST_F(CrosswordsDB, UnplayableSublevelsAndLevelsAreDroppedAtLoad) {
     Create();
     ASSERT_TRUE(Load());
 
-    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 2);  // the levels without a playable sublevel close up
-    EXPECT_EQ(db_->GetSublevelsQuantity(1), 1);
+    // Levels keep their numbers: one without a playable sublevel plays the level before it (the
+    // first playable level when none is before it).
+    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 5);
+    EXPECT_EQ(db_->GetSublevelsQuantity(2), 1);
     std::vector<std::vector<int>> positions;
     std::vector<int> coins;
     std::optional<std::string> keyword;
-    EXPECT_THAT(db_->GetCrossword(1, 1, positions, coins, keyword), ElementsAre("ON"));
-    EXPECT_THAT(db_->GetCrossword(2, 1, positions, coins, keyword), ElementsAre("AT"));
+    const std::vector<const char*> plays{"ON", "ON", "ON", "ON", "AT"};
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_THAT(db_->GetCrossword(n, 1, positions, coins, keyword), ElementsAre(plays[n - 1])) << n;
+    }
     EXPECT_EQ(log_.Count(loom::LogLevel::Error, "sublevel dropped"), 5u);
-    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "level dropped"), 5u + 3u);
-    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "has no sublevel"), 2u);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "has no playable sublevel"), 2u);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "is not a list of sublevels"), 1u);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "in its place"), 3u);
+}
+
+TEST_F(CrosswordsDB, ADamagedLevelInTheMiddleKeepsTheNumbersOfTheLevelsAfterIt) {
+    struct Case {
+        const char* damage;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {R"({"words":["TEN","NET"],"positions":[[0,1,2],[0,10,20]]})", "disagrees on the letter of cell 0"},
+        {R"({"words":["AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"],"positions":[[0]]})", "45 letters"},
+        {R"({"words":["A"],"positions":[[0]]})", "1 letters"},
+        {R"({"words":["NO"],"positions":[[1,-1]]})", "cell outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        log_.Clear();
+        nlohmann::json database = nlohmann::json::parse(fmt::format(R"([[],
+            [{{}}, {{"words":["THE","HE"],"positions":[[35,45,55],[54,55]]}}],
+            [{{}}, {}],
+            [{{}}, {{"words":["FOR","OF"],"positions":[[53,54,55],[43,53]]}}]])",
+                                                                     c.damage));
+        EXPECT_EQ(CrosswordsDBManager::CheckDatabase(database, "test"), 3);
+        EXPECT_EQ(database[2], database[1]);  // level 2 plays level 1's crosswords
+        EXPECT_EQ(database[3][1]["words"][0], "FOR");
+        EXPECT_EQ(log_.Count(loom::LogLevel::Error, c.logged), 1u);
+    }
+
+    // A level number past the series (a save from a longer series) plays a real level.
+    WriteAsset("Levels/crosswords-en.json", kEnCrosswords);
+    Create();
+    ASSERT_TRUE(Load());
+    const std::vector<std::pair<int, int>> indexes{{1, 1}, {2, 2}, {3, 1}, {4, 2}, {7, 1}, {0, 1}, {-5, 1}};
+    for (const auto& [saved, played] : indexes) EXPECT_EQ(db_->PlayableIndex(saved), played) << saved;
 }
 
 TEST_F(CrosswordsDB, MissingOrMalformedAssetsKeepWhatWasHeld) {

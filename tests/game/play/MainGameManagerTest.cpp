@@ -121,6 +121,30 @@ TEST_F(Play, OneWordCompletingTwoCrossedWordsCountsAllThree) {
     EXPECT_EQ(sp_->gameState, GameState::Won);
 }
 
+TEST_F(Play, SavedLevelPastAShorterSeriesPlaysARealLevel) {
+    LoadContent();
+    const int count = crosswords_->GetCrosswordsQuantity();
+    sp_->SaveLevelDataCrosswords(count + 3, 1, Languages::en);  // saved before a content update
+    CreateScene();
+    ASSERT_TRUE(WaitForTurn());
+    EXPECT_FALSE(mgm_->Level().wordsOnLevel.empty());
+    int sublevel = 0;
+    const int saved = sp_->LoadLevelDataCrosswords(Languages::en, sublevel);
+    EXPECT_GE(saved, 1);
+    EXPECT_LE(saved, count);
+}
+
+TEST_F(Play, DictionaryWordContradictingAShownLetterIsNoExtraWord) {
+    StartPlay();
+    sp_->SetTutorialFinished(true);
+    PlayWord("BAD");
+    PlayWord("TEN");  // every row word now shows its first and last letters
+    for (const char* word : {"RAT", "RED", "TAB"}) PlayWord(word);
+    EXPECT_THAT(mgm_->Level().extraWords, IsEmpty());
+    EXPECT_EQ(sp_->ExtraboxCoins(), 0);
+    EXPECT_EQ(feedback_.Count("wrong"), 3);
+}
+
 TEST_F(Play, NewExtraWordsGoToTheBoxAndTheFirstOpensItsPopup) {
     StartPlay();
     PlayWord("RAT");
