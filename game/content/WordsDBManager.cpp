@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -101,12 +102,23 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
         co_return;
     }
 
+    std::vector<std::string> entries = WordText::SplitLines(*wordsText);
+    wordsText.reset();
+    if (std::none_of(entries.begin(), entries.end(), [](const std::string& entry) {
+            const std::size_t length = WordText::Length(entry);
+            return length >= 2 && length < wordKeys.size();
+        })) {
+        loom::Log::Error(fmt::format("WordsDBManager: {} holds no word of 2 to {} letters; the {} word lists are not "
+                                     "loaded",
+                                     wordsPath, wordKeys.size() - 1, langName));
+        co_return;
+    }
+
     _sortedDic.clear();
     _wordConnectionsCache.clear();
     _wordConnectionsDB = nlohmann::json::array();
 
-    _unsortedStrings = WordText::SplitLines(*wordsText);
-    wordsText.reset();
+    _unsortedStrings = std::move(entries);
 
     const std::vector<std::string> quoteEntries = WordText::SplitLines(*quoteText);
     quoteText.reset();
@@ -133,14 +145,27 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
         bonusText.reset();
     }
 
-    std::size_t tooLong = 0;
+    std::size_t tooLong = 0, repeated = 0;
+    std::unordered_set<std::string_view> listed;
+    listed.reserve(_unsortedStrings.size());
     for (const std::string& entry : _unsortedStrings) {
         const std::size_t length = WordText::Length(entry);
         if (length >= wordKeys.size()) {
             ++tooLong;
             continue;
         }
+        // A word listed twice keeps both lines in the numbered list (the index counts every line)
+        // but enters its length list once.
+        if (length >= 2 && !listed.insert(entry).second) {
+            ++repeated;
+            continue;
+        }
         _sortedDic[std::string(wordKeys[length])].push_back(entry);
+    }
+    if (repeated > 0) {
+        loom::Log::Warning(fmt::format("WordsDBManager: {} entries of {} repeat an earlier word; each word is drawn "
+                                       "once",
+                                       repeated, wordsPath));
     }
     RebuildLookup();
     if (tooLong > 0) {

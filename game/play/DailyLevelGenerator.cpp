@@ -52,9 +52,11 @@ DailyLevelGenerator::Result DailyLevelGenerator::Generate(const std::vector<int>
         for (const auto& [key, list] : *source.lengthLists) {
             std::vector<std::string> copy;
             copy.reserve(list.size());
+            std::unordered_set<std::string_view> seen;  // a word listed twice is drawn once
             for (const auto& word : list) {
                 if (dropUsed && used.count(word)) continue;
                 if (kitchen.count(word)) continue;
+                if (!seen.insert(word).second) continue;
                 copy.push_back(word);
             }
             PlayLevelModel::Shuffle(copy);
@@ -86,6 +88,7 @@ DailyLevelGenerator::Result DailyLevelGenerator::Generate(const std::vector<int>
                     if (charsRejected.count(mainList[mainIndex])) continue;
                     if (k-- == 0) break;
                 }
+                if (mainIndex >= mainList.size()) break;  // nothing left to draw in this pass
             }
             const std::string mainWord = mainList[mainIndex];
             const std::u32string decoded = PlayLevelModel::Decode(mainWord);

@@ -86,6 +86,34 @@ TEST_F(WordsDB, CrLfEntriesStayInTheListAndInTheNumbering) {
     EXPECT_THAT(Resolve(*partners), ElementsAre("CAT", "TAC"));
 }
 
+TEST_F(WordsDB, RepeatedWordsEnterTheirLengthListOnceAndKeepTheirNumbers) {
+    WriteEnglish();
+    WriteAsset("WordsDB/AllInOne/enWords.txt", "CAT\nDOG\nCAT\nCATS\nCAT\nDOG");
+    Create();
+    ASSERT_TRUE(LoadAll());
+    EXPECT_EQ(db_->GetUnsortedLibrary().size(), 6u);
+    EXPECT_THAT(db_->GetSortedLibrary().at("Words3"), ElementsAre("CAT", "DOG"));
+    EXPECT_EQ(log_.Count(loom::LogLevel::Warning, "3 entries of WordsDB/AllInOne/enWords repeat"), 1u);
+    EXPECT_TRUE(db_->IsWordInMainDB("cat"));
+    EXPECT_TRUE(db_->IsWordInMainDB("dog"));
+}
+
+TEST_F(WordsDB, AListWithoutAPlayableWordIsNotLoaded) {
+    for (std::string_view words : {std::string_view(""), std::string_view("\n\nA\nABCDEFGHIJ")}) {
+        SCOPED_TRACE(std::string(words));
+        WriteEnglish();
+        WriteAsset("WordsDB/AllInOne/enWords.txt", words);
+        log_.Clear();
+        Sp().startWordsLoaded = false;
+        Create();
+        ASSERT_TRUE(LoadAll());
+        EXPECT_FALSE(Sp().startWordsLoaded);
+        EXPECT_EQ(log_.Count(loom::LogLevel::Error, "holds no word of 2 to 7 letters"), 1u);
+        loom::Destroy(&db_->Owner());
+        engine_.RunFrame();
+    }
+}
+
 TEST_F(WordsDB, LookupsUpperCaseInTheContentLanguage) {
     WriteEnglish();
     WriteTurkish();

@@ -120,6 +120,38 @@ TEST_F(Generator, SecondIterationAddsOneVowelToTheCircle) {
     EXPECT_THAT(result.words, ElementsAre("ACE", "CAKE"));
 }
 
+TEST_F(Generator, ThirdIterationTakesTheUsedWordsBack) {
+    all_ = {"CAT", "AT"};
+    lists_ = {{"Words3", {"CAT"}}, {"Words2", {"AT"}}};
+    source_.suitableWords = nullptr;  // no partners from the index: iteration 1 fails
+    source_.usedWords = {"AT"};       // and iteration 2 may not take this one
+    source_.vowels = {U'A'};
+    auto result = Run({3, 2});
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(result.iteration, 3);
+    EXPECT_EQ(result.words, (std::vector<std::string>{"CAT", "AT"}));
+    std::vector<char32_t> chars = result.chars;
+    std::sort(chars.begin(), chars.end());
+    EXPECT_EQ(chars, (std::vector<char32_t>{U'A', U'A', U'C', U'T'}));
+}
+
+TEST_F(Generator, AMainWordListedManyTimesIsDrawnWithinTheList) {
+    // Every letter set of SEAT with its added vowel was used lately, so iterations 2 and 3 refuse
+    // it by its letters while its copies stay in the list.
+    all_ = {"SEAT", "SEAT", "SEAT", "SEAT", "AT"};
+    lists_ = {{"Words4", {"SEAT", "SEAT", "SEAT", "SEAT"}}, {"Words2", {"AT"}}};
+    source_.suitableWords = nullptr;
+    source_.vowels = {U'A'};
+    source_.usedChars = {Letters("SEATA")};
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        loom::Random::Seed(seed);
+        sump_.clear();
+        auto result = Run({4, 2});
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.iteration, 3);
+    }
+}
+
 TEST_F(Generator, EndsWithFailureWhenNothingFits) {
     // Every main word's letters are a used set in every iteration: the passes must still end.
     source_.usedChars.clear();
