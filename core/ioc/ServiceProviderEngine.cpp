@@ -3,6 +3,7 @@
 #include "core/ioc/ServiceProviderUtilities.h"
 #include "core/ioc/TypeNameHelper.h"
 #include "core/system/Exceptions.h"
+#include "core/system/ReadEpochs.h"
 #include "core/system/StringFormat.h"
 
 #include <algorithm>
@@ -23,7 +24,112 @@ ServiceProviderEngine::ServiceProviderEngine(std::shared_ptr<ServiceContainerOpt
     AddBuiltIn(TypeOf<IServiceScopeFactory>());
 }
 
+// Open addressing over the abstraction's type record address; at most half full.
+struct ServiceProviderEngine::KnownAnswers {
+    struct Entry {
+        const Type* type = nullptr;
+        const ServiceEntity* last = nullptr;  // the abstraction's last registration
+        Object value;                         // its answer when known without resolving
+    };
+    std::vector<Entry> entries;
+    std::size_t mask = 0;
+
+    static std::size_t Slot(const Type* type) {
+        auto bits = reinterpret_cast<std::uintptr_t>(type);
+        bits ^= bits >> 17;
+        return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 16);
+    }
+    const Entry* Find(const Type& type) const {
+        for (std::size_t i = Slot(&type) & mask;; i = (i + 1) & mask) {
+            const Entry& entry = entries[i];
+            if (entry.type == &type) return &entry;
+            if (!entry.type) return nullptr;
+        }
+    }
+    void Add(Entry entry) {
+        std::size_t i = Slot(entry.type) & mask;
+        while (entries[i].type) i = (i + 1) & mask;
+        entries[i] = std::move(entry);
+    }
+};
+
 ServiceProviderEngine::~ServiceProviderEngine() = default;
+
+std::size_t ServiceProviderEngine::RetiredCount() const {
+    std::lock_guard lock(registryLock_);
+    return retired_.size();
+}
+
+const Object* ServiceProviderEngine::FindKnown(const Type& serviceType) const {
+    const KnownAnswers* known = known_.load(std::memory_order_acquire);
+    const KnownAnswers::Entry* entry = known ? known->Find(serviceType) : nullptr;
+    return entry && entry->value ? &entry->value : nullptr;
+}
+
+void ServiceProviderEngine::PublishKnownLocked() {
+    auto table = std::make_shared<KnownAnswers>();
+    std::size_t size = 8;
+    while (size < bindings.size() * 2 + 1) size *= 2;
+    table->entries.resize(size);
+    table->mask = size - 1;
+    for (const auto& [type, collection] : bindings) {
+        const auto& entity = collection.Last();
+        if (!entity) continue;
+        Object value;
+        if (const ICallSite* callSite = entity->CallSite()) {
+            if (callSite->Kind() == CallSiteKind::Constant) {
+                value = static_cast<const ConstantCallSite*>(callSite)->implementationInstance;
+            } else if (callSite->Kind() == CallSiteKind::Singleton) {
+                static_cast<const SingletonCallSite*>(callSite)->TryGetResolved(value);
+            }
+        }
+        table->Add(KnownAnswers::Entry{type, entity.get(), std::move(value)});
+    }
+    known_.store(table.get(), std::memory_order_release);
+    if (knownOwner_) RetireLocked(std::move(knownOwner_));
+    knownOwner_ = std::move(table);
+}
+
+void ServiceProviderEngine::RetireLocked(std::shared_ptr<const void> record) {
+    retired_.push_back(Retired{std::move(record), ReadEpochs::Retire()});
+}
+
+void ServiceProviderEngine::Reclaim() {
+    std::vector<Retired> freed;
+    {
+        std::lock_guard lock(registryLock_);
+        if (retired_.empty()) return;
+    }
+    const std::uint64_t oldest = ReadEpochs::OldestReader();
+    {
+        std::lock_guard lock(registryLock_);
+        auto keep = std::stable_partition(retired_.begin(), retired_.end(),
+                                          [oldest](const Retired& r) { return r.tag >= oldest; });
+        freed.assign(std::make_move_iterator(keep), std::make_move_iterator(retired_.end()));
+        retired_.erase(keep, retired_.end());
+    }
+    // The records (and whatever only they held) go here, with no lock held.
+}
+
+void ServiceProviderEngine::NoteResolved(const ServiceEntity& entity, const Type& serviceType) {
+    const ICallSite* callSite = entity.CallSite();
+    if (!callSite) return;
+    Object value;
+    if (callSite->Kind() == CallSiteKind::Singleton) {
+        if (!static_cast<const SingletonCallSite*>(callSite)->TryGetResolved(value) || !value) return;
+    } else if (callSite->Kind() != CallSiteKind::Constant ||
+               !static_cast<const ConstantCallSite*>(callSite)->implementationInstance) {
+        return;
+    }
+    {
+        std::lock_guard lock(registryLock_);
+        auto it = bindings.find(&serviceType);
+        if (it == bindings.end() || it->second.Last().get() != &entity) return;
+        if (const Object* known = FindKnown(serviceType); known && *known == value) return;
+        PublishKnownLocked();
+    }
+    Reclaim();
+}
 
 void ServiceProviderEngine::AddBuiltIn(const Type& contract) {
     // The engine answers for itself without owning itself.
@@ -37,9 +143,7 @@ void ServiceProviderEngine::AddBuiltIn(const Type& contract) {
     Add(entity);
 }
 
-void ServiceProviderEngine::ThrowIfDisposed() const {
-    if (IsDisposed()) throw ObjectDisposedException("IServiceContainer");
-}
+void ServiceProviderEngine::ThrowDisposed() { throw ObjectDisposedException("IServiceContainer"); }
 
 ServiceEntityCollection& ServiceProviderEngine::CollectionLocked(const Type& abstraction) {
     static const ServiceEntityCollection empty;
@@ -59,16 +163,22 @@ void ServiceProviderEngine::Add(const std::shared_ptr<ServiceEntity>& entity) {
     implementations.emplace(entity->ImplementationType, entity);
     registrationOrder_.push_back(entity);
     count_.fetch_add(1, std::memory_order_acq_rel);
+    PublishKnownLocked();
 }
 
 void ServiceProviderEngine::AddService(const IServiceDescriptor& descriptor) {
     ThrowIfDisposed();
     auto entity = std::make_shared<ServiceEntity>(descriptor);
+    AddEntity(entity);
+    Reclaim();
+}
+
+void ServiceProviderEngine::AddEntity(const std::shared_ptr<ServiceEntity>& entity) {
     std::lock_guard lock(registryLock_);
     if (!entity->ImplementationType) throw ArgumentNullException("ImplementationType");
     if (auto existing = implementations.find(entity->ImplementationType); existing != implementations.end()) {
         // The same registration again (same lifetime, instance or factory, and bindings) is already in place.
-        if (existing->second->EqualsTo(descriptor)) return;
+        if (existing->second->EqualsTo(*entity)) return;
         throw InvalidOperationException(StringFormat(ServiceProviderUtilities::CannotAddServiceExceptionMessage,
                                                      TypeNameHelper::GetTypeDisplayName(*entity->ImplementationType)));
     }
@@ -82,6 +192,12 @@ bool ServiceProviderEngine::RemoveService(const IServiceDescriptor& descriptor) 
     ThrowIfDisposed();
     // The descriptor is read before the lock: no user code runs under the registry lock.
     ServiceEntity probe(descriptor);
+    if (!RemoveEntity(probe)) return false;
+    Reclaim();
+    return true;
+}
+
+bool ServiceProviderEngine::RemoveEntity(const ServiceEntity& probe) {
     std::shared_ptr<ServiceEntity> removed;
     std::lock_guard lock(registryLock_);
     auto it = implementations.find(probe.ImplementationType);
@@ -97,7 +213,8 @@ bool ServiceProviderEngine::RemoveService(const IServiceDescriptor& descriptor) 
         }
     }
     implementations.erase(it);
-    retired_.push_back(removed);
+    PublishKnownLocked();
+    RetireLocked(removed);
     for (auto r = registrationOrder_.begin(); r != registrationOrder_.end(); ++r) {
         if (*r == removed) {
             registrationOrder_.erase(r);
@@ -112,11 +229,26 @@ Object ServiceProviderEngine::GetService(const Type& serviceType) { return GetSe
 
 Object ServiceProviderEngine::GetService(const Type& serviceType, ServiceProviderEngineScope& scope) {
     ThrowIfDisposed();
+    ReadEpochs::ReadSection reading;  // what is read below stays allocated until the section ends
+    const KnownAnswers* known = known_.load(std::memory_order_acquire);
+    const KnownAnswers::Entry* entry = known ? known->Find(serviceType) : nullptr;
+    if (entry && entry->value) return entry->value;
+    return Resolve(serviceType, scope, entry ? entry->last : nullptr);
+}
+
+Object ServiceProviderEngine::Resolve(const Type& serviceType, ServiceProviderEngineScope& scope,
+                                      const ServiceEntity* last) {
     Object result;
-    const ServiceEntity* last = nullptr;
-    LookupResult found = Lookup(serviceType, result, last);
-    if (found == LookupResult::Registered) result = ResolveFrom(serviceType, scope, *last);
-    else if (found == LookupResult::Unknown) result = callSiteResolver.Resolve(serviceType, scope);
+    LookupResult found = LookupResult::Registered;
+    if (!last) found = Lookup(serviceType, result, last);
+    if (found == LookupResult::Registered) {
+        result = ResolveFrom(serviceType, scope, *last);
+        if (result) NoteResolved(*last, serviceType);
+    } else if (found == LookupResult::Unknown) {
+        result = callSiteResolver.Resolve(serviceType, scope);
+    } else if (last) {
+        NoteResolved(*last, serviceType);  // made by another path (a list, a dependency)
+    }
     return result;
 }
 
@@ -130,32 +262,14 @@ Object ServiceProviderEngine::ResolveFrom(const Type& serviceType, ServiceProvid
 void ServiceProviderEngine::ResolveArguments(std::span<const Type* const> types, ServiceProviderEngineScope& scope,
                                              Object* out) {
     ThrowIfDisposed();
-    // One pass under the lock answers every argument that is already known; the others resolve after.
-    std::uint64_t pending = 0;
-    const std::size_t firstPass = std::min<std::size_t>(types.size(), 64);
-    {
-        std::lock_guard lock(registryLock_);
-        for (std::size_t i = 0; i < firstPass; ++i)
-            if (!TryKnownLocked(*types[i], out[i])) pending |= std::uint64_t{1} << i;
+    ReadEpochs::ReadSection reading;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (const Object* known = FindKnown(*types[i])) {
+            out[i] = *known;
+        } else {
+            out[i] = GetService(*types[i], scope);
+        }
     }
-    for (std::size_t i = 0; i < types.size(); ++i)
-        if (i >= 64 || (pending >> i) & 1) out[i] = GetService(*types[i], scope);
-}
-
-bool ServiceProviderEngine::TryKnownLocked(const Type& serviceType, Object& known) const {
-    auto it = bindings.find(&serviceType);
-    if (it == bindings.end()) return false;
-    const auto& entity = it->second.Last();
-    if (!entity) return false;
-    const ICallSite* callSite = entity->CallSite();
-    if (!callSite) return false;
-    if (callSite->Kind() == CallSiteKind::Constant) {
-        known = static_cast<const ConstantCallSite*>(callSite)->implementationInstance;
-    } else if (callSite->Kind() != CallSiteKind::Singleton ||
-               !static_cast<const SingletonCallSite*>(callSite)->TryGetResolved(known)) {
-        return false;
-    }
-    return static_cast<bool>(known);
 }
 
 ServiceProviderEngine::LookupResult ServiceProviderEngine::Lookup(const Type& serviceType, Object& known,
@@ -173,6 +287,7 @@ ServiceProviderEngine::LookupResult ServiceProviderEngine::LookupLocked(const Ty
     if (const ICallSite* callSite = entity->CallSite()) {
         // A constant, or a singleton the root scope made, is read here without resolving; an empty one
         // goes the long way (the sequence lookup comes next).
+        last = entity.get();  // a removed registration is freed only after the caller's read section
         if (callSite->Kind() == CallSiteKind::Constant) {
             known = static_cast<const ConstantCallSite*>(callSite)->implementationInstance;
             if (known) return LookupResult::Known;
@@ -181,7 +296,7 @@ ServiceProviderEngine::LookupResult ServiceProviderEngine::LookupLocked(const Ty
             return LookupResult::Known;
         }
     }
-    last = entity.get();  // registrations are retired, never freed, while the engine lives
+    last = entity.get();  // a removed registration is freed only after the caller's read section
     return LookupResult::Registered;
 }
 

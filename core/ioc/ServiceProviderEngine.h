@@ -51,19 +51,40 @@ public:
     CallSiteFactory& GetCallSiteFactory() { return callSiteFactory; }
     CallSiteResolver& GetCallSiteResolver() { return callSiteResolver; }
     bool IsDisposed() const { return isDisposed.load(std::memory_order_acquire); }
+    // Removed registrations and replaced answer tables not yet freed (a resolution may still read them).
+    std::size_t RetiredCount() const;
     // ObjectDisposedException naming "IServiceContainer" when disposed.
-    void ThrowIfDisposed() const;
+    void ThrowIfDisposed() const {
+        if (IsDisposed()) ThrowDisposed();
+    }
 
 private:
+    [[noreturn]] static void ThrowDisposed();
     explicit ServiceProviderEngine(std::shared_ptr<ServiceContainerOptions> options);
     void AddBuiltIn(const Type& contract);
     void Add(const std::shared_ptr<ServiceEntity>& entity);
+    void AddEntity(const std::shared_ptr<ServiceEntity>& entity);
+    bool RemoveEntity(const ServiceEntity& probe);
     ServiceEntityCollection& CollectionLocked(const Type& abstraction);
     enum class LookupResult { Unknown, Registered, Known };
     LookupResult Lookup(const Type& serviceType, Object& known, const ServiceEntity*& last) const;
     LookupResult LookupLocked(const Type& serviceType, Object& known, const ServiceEntity*& last) const;
-    bool TryKnownLocked(const Type& serviceType, Object& known) const;
     Object ResolveFrom(const Type& serviceType, ServiceProviderEngineScope& scope, const ServiceEntity& last);
+    // The way past the table of known answers: `last` is the registration found there, if any.
+    Object Resolve(const Type& serviceType, ServiceProviderEngineScope& scope, const ServiceEntity* last);
+
+    // The answers known without resolving: for each abstraction whose last registration is a
+    // constant or a singleton already made, its object. Immutable once published; readers find it
+    // without the lock inside a read section, writers replace it whole.
+    struct KnownAnswers;
+    const Object* FindKnown(const Type& serviceType) const;
+    // Builds and publishes the table from the bindings (registry lock held); the old one is retired.
+    void PublishKnownLocked();
+    // Publishes a new table when the registration's answer became known by this resolution.
+    void NoteResolved(const ServiceEntity& entity, const Type& serviceType);
+    void RetireLocked(std::shared_ptr<const void> record);
+    // Frees the retired records no reader can hold any more (outside the registry lock).
+    void Reclaim();
 
     CallSiteFactory callSiteFactory;
     CallSiteResolver callSiteResolver;
@@ -72,9 +93,16 @@ private:
     std::unordered_map<const Type*, std::shared_ptr<ServiceEntity>> implementations;
     std::vector<std::shared_ptr<ServiceEntity>> registrationOrder_;
     std::unordered_map<const Type*, ServiceEntityCollection> bindings;
-    // Removed registrations: kept until the engine ends, so that a resolution running on another thread
-    // never sees its registration freed (resolutions read them without counting references).
-    std::vector<std::shared_ptr<ServiceEntity>> retired_;
+    // Removed registrations and replaced tables, each with its read-epoch tag: resolutions read them
+    // without counting references, so they are freed only once every resolution that could have
+    // reached them has ended (see ReadEpochs).
+    struct Retired {
+        std::shared_ptr<const void> record;
+        std::uint64_t tag = 0;
+    };
+    std::vector<Retired> retired_;
+    std::shared_ptr<const KnownAnswers> knownOwner_;
+    std::atomic<const KnownAnswers*> known_{nullptr};
     std::atomic<bool> isDisposed{false};
     std::atomic<int> count_{0};
     std::shared_ptr<ServiceContainerOptions> options_;

@@ -164,6 +164,8 @@ bool Type::IsAssignableFrom(const Type& other) const {
 
 void* Type::Upcast(void* object, const Type& target) const {
     if (this == &target || &target == &TypeOf<AnyObject>()) return object;
+    for (const auto& base : d_.bases)  // a direct base first: the common case needs no descent
+        if (base.type == &target) return base.upcast(object);
     for (const auto& base : d_.bases)
         if (void* p = base.type->Upcast(base.upcast(object), target)) return p;
     return nullptr;

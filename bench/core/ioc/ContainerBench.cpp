@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <unordered_map>
 
 // Container resolution beside the hand-written equivalent of the same objects.
@@ -123,5 +124,69 @@ void BM_ContainerNewScopeAndScoped(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContainerNewScopeAndScoped);
+
+// The two figures above that have targets, each beside its hand-written equivalent in the same
+// run: batches of both alternate, so load on the machine falls on both alike.
+template <class Ours, class Theirs>
+void AlternateBatches(benchmark::State& state, Ours ours, Theirs theirs) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 256;
+    Clock::duration container{}, handWritten{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) ours();
+        const auto middle = Clock::now();
+        for (int i = 0; i < kBatch; ++i) theirs();
+        const auto end = Clock::now();
+        container += middle - start;
+        handWritten += end - middle;
+    }
+    const double calls = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["container_ns"] = std::chrono::duration<double, std::nano>(container).count() / calls;
+    state.counters["hand_written_ns"] = std::chrono::duration<double, std::nano>(handWritten).count() / calls;
+    state.counters["ratio"] = handWritten.count() > 0 ? static_cast<double>(container.count()) / handWritten.count() : 0.0;
+}
+
+void BM_SingletonOverMapLookupRatio(benchmark::State& state) {
+    ServiceContainer c;
+    c.AddSingleton<IService, Service>();
+    c.GetService<IService>();
+    std::unordered_map<const Type*, std::shared_ptr<void>> services;
+    services[&TypeOf<IService>()] = std::static_pointer_cast<void>(std::shared_ptr<IService>(std::make_shared<Service>()));
+    services[&TypeOf<IDependency>()] = std::make_shared<Dependency>();
+    AlternateBatches(
+        state,
+        [&] {
+            auto s = c.GetService<IService>();
+            benchmark::DoNotOptimize(s);
+        },
+        [&] {
+            auto it = services.find(&TypeOf<IService>());
+            std::shared_ptr<IService> s = std::static_pointer_cast<IService>(it->second);
+            benchmark::DoNotOptimize(s);
+        });
+}
+BENCHMARK(BM_SingletonOverMapLookupRatio);
+
+void BM_TransientOverMakeSharedRatio(benchmark::State& state) {
+    ServiceContainer c;
+    c.AddSingleton<IService, Service>();
+    c.AddSingleton<IDependency, Dependency>();
+    c.AddTransient<Client>();
+    c.GetService<Client>();
+    std::shared_ptr<IService> s = std::make_shared<Service>();
+    std::shared_ptr<IDependency> d = std::make_shared<Dependency>();
+    AlternateBatches(
+        state,
+        [&] {
+            auto client = c.GetService<Client>();
+            benchmark::DoNotOptimize(client);
+        },
+        [&] {
+            auto client = std::make_shared<Client>(s, d);
+            benchmark::DoNotOptimize(client);
+        });
+}
+BENCHMARK(BM_TransientOverMakeSharedRatio);
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using namespace Modules::General;
@@ -163,6 +166,80 @@ TEST(ServiceContainer, ReplacedSingletonKeepsTheFirstInstanceByImplementationTyp
     c.AddService(ServiceDescriptor<A>(ServiceLifetime::Singleton, MakeBindings({Bind(TypeOf<II>())}),
                                       TypedServiceFactory<A>([](IServiceProvider&) { return std::make_shared<A>(); })));
     EXPECT_EQ(c.GetService<II>(), before);
+}
+
+// Removed registrations (and what only they hold) are freed once no resolution can still read
+// them: at once when none runs, after it when one does.
+TEST(ServiceContainer, RemovedRegistrationsAreFreedOnceNoResolutionCanHoldThem) {
+    ServiceContainer c;
+    c.AddSingleton<II, A>();
+    std::vector<std::weak_ptr<B>> removed;
+    for (int i = 0; i < 3000; ++i) {
+        auto instance = std::make_shared<B>();
+        removed.push_back(instance);
+        ServiceDescriptor<B> replacement(instance, MakeBindings({Bind(TypeOf<II>())}));
+        c.AddService(replacement);
+        ASSERT_EQ(c.GetService<II>(), instance);
+        ASSERT_TRUE(c.RemoveService(replacement));
+        ASSERT_EQ(c.GetService<II>()->Name(), "A");
+    }
+    EXPECT_EQ(c.Engine().RetiredCount(), 0u);
+    for (const auto& instance : removed) EXPECT_TRUE(instance.expired());
+
+    // A registration removed while a resolution runs (here from inside a factory) outlives it.
+    auto held = std::make_shared<B>();
+    std::weak_ptr<B> heldWatch = held;
+    auto heldRegistration = std::make_unique<ServiceDescriptor<B>>(std::move(held), MakeBindings({Bind(TypeOf<II>())}));
+    c.AddService(*heldRegistration);
+    EXPECT_EQ(c.GetService<II>()->Name(), "B");
+    bool aliveInside = false;
+    AddTransientService<J, IJ>(c, TypedServiceFactory<J>([&](IServiceProvider&) {
+                                   c.RemoveService(*heldRegistration);
+                                   heldRegistration.reset();
+                                   aliveInside = !heldWatch.expired() && c.Engine().RetiredCount() > 0;
+                                   return std::make_shared<J>();
+                               }));
+    EXPECT_TRUE(c.GetService<IJ>());
+    EXPECT_TRUE(aliveInside);
+    c.AddTransient<IK, K>();  // the next change frees it
+    EXPECT_TRUE(heldWatch.expired());
+    EXPECT_EQ(c.Engine().RetiredCount(), 0u);
+}
+
+// Resolutions on many threads while the registration they resolve is replaced and restored again
+// and again: every answer is a live object of one of the two registrations.
+TEST(ServiceContainer, ResolvesOnManyThreadsWhileTheirRegistrationChanges) {
+    ServiceContainer c;
+    c.AddSingleton<II, A>();
+    c.AddSingleton<IJ, J>();
+    c.AddTransient<Pair>();
+    constexpr int kReaders = 6;
+    std::atomic<bool> stop{false};
+    std::atomic<int> failures{0};
+    std::atomic<long> reads{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kReaders; ++t) {
+        threads.emplace_back([&] {
+            while (!stop.load()) {
+                auto i = c.GetService<II>();
+                auto pair = c.GetService<Pair>();
+                if (!i || (i->Name() != "A" && i->Name() != "B") || !pair || !pair->i || !pair->j) ++failures;
+                ++reads;
+            }
+        });
+    }
+    for (int round = 0; round < 2000; ++round) {
+        ServiceDescriptor<B> replacement(std::make_shared<B>(), MakeBindings({Bind(TypeOf<II>())}));
+        c.AddService(replacement);
+        if (!c.RemoveService(replacement)) ++failures;
+    }
+    while (reads.load() < 1000) std::this_thread::yield();
+    stop = true;
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(c.GetService<II>()->Name(), "A");
+    c.AddTransient<IK, K>();
+    EXPECT_EQ(c.Engine().RetiredCount(), 0u);
 }
 
 TEST(ServiceContainer, ScopesDisposeInReverseOrderOnce) {
