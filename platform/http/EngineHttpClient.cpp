@@ -158,7 +158,8 @@ EngineHttpClient::HttpDownloadFileRequest::HttpDownloadFileRequest(std::shared_p
 Task<std::shared_ptr<IHttpDownloadFileResponse>> EngineHttpClient::HttpDownloadFileRequest::SendAsync(
     CancellationToken token) {
     const std::string target = BuildUrl();
-    const std::string partial = PartialPath(outputPath_);
+    const std::string outputPath = outputPath_;  // the request may be gone when the reply comes
+    const std::string partial = PartialPath(outputPath);
     auto request = loom::WebRequest::Download(target, partial);
     std::int32_t code = 0;
     try {
@@ -171,16 +172,16 @@ Task<std::shared_ptr<IHttpDownloadFileResponse>> EngineHttpClient::HttpDownloadF
     HeaderMap replyHeaders = GetResponseHeaders(*request);
     if (code >= 200 && code < 300) {
         std::error_code error;
-        std::filesystem::rename(partial, outputPath_, error);
+        std::filesystem::rename(partial, outputPath, error);
         if (error) {
             RemoveQuietly(partial);
-            loom::Log::Error("Http: cannot put the download in place of '" + outputPath_ + "': " + error.message());
-            throw Modules::General::InvalidOperationException("Failed to store the download at '" + outputPath_ + "'.");
+            loom::Log::Error("Http: cannot put the download in place of '" + outputPath + "': " + error.message());
+            throw Modules::General::InvalidOperationException("Failed to store the download at '" + outputPath + "'.");
         }
     } else {
         RemoveQuietly(partial);
     }
-    co_return std::make_shared<HttpDownloadFileResponse>(code, std::move(replyHeaders), outputPath_);
+    co_return std::make_shared<HttpDownloadFileResponse>(code, std::move(replyHeaders), outputPath);
 }
 
 // ---- responses ----

@@ -16,7 +16,7 @@ namespace Http {
 // GetNextDelayTime() between sends. Codes below 400 (0 for a network failure, 304) end the send at
 // once, and so does a send that fails with an error. Waits run on the default clock.
 template <class T>
-class BaseRepeater : public IHttpPolicy<T> {
+class BaseRepeater : public IHttpPolicy<T>, public std::enable_shared_from_this<BaseRepeater<T>> {
 public:
     explicit BaseRepeater(std::shared_ptr<IHttpOperation<T>> operation) : operation(std::move(operation)) {}
 
@@ -26,6 +26,7 @@ public:
         if (!HasAttemptLimit() && !token.CanBeCanceled())
             throw Modules::General::ArgumentException(
                 "A repeater without an attempt limit needs a cancellation token that can cancel.", "token");
+        const auto self = this->weak_from_this().lock();  // a send keeps its repeater alive
         const bool onMain = loom::MainThreadQueue::IsMainThread();
         Reset();
         for (;;) {
@@ -94,11 +95,12 @@ public:
 
 // Holds a send back until the device reports a network, then sends the wrapped operation.
 template <class T>
-class InternetReachabilityWaiter : public IHttpPolicy<T> {
+class InternetReachabilityWaiter : public IHttpPolicy<T>, public std::enable_shared_from_this<InternetReachabilityWaiter<T>> {
 public:
     explicit InternetReachabilityWaiter(std::shared_ptr<IHttpOperation<T>> operation) : operation(std::move(operation)) {}
 
     Task<std::shared_ptr<T>> SendAsync(CancellationToken token) override {
+        const auto self = this->weak_from_this().lock();  // a send keeps its waiter alive
         co_await TaskExtensions::WaitForInternetReachableAsync(token);
         co_return co_await operation->SendAsync(token);
     }
