@@ -81,6 +81,9 @@ public:
 class AggregateException : public Exception {
 public:
     explicit AggregateException(std::vector<std::exception_ptr> inner);
+    // With a message of the caller's own (the inner failures are still listed by InnerExceptions).
+    AggregateException(std::string message, std::vector<std::exception_ptr> inner)
+        : Exception(std::move(message)), inner_(std::move(inner)) {}
     const std::vector<std::exception_ptr>& InnerExceptions() const noexcept { return inner_; }
 
 private:
