@@ -15,7 +15,20 @@ class IAnalyticsManager : public virtual IEventLogger,
                           public virtual ITypedImpressionEventLogger,
                           public virtual IUserPropertySetter,
                           public virtual ITypedUserPropertySetter,
-                          public virtual IMultipleTypedUserPropertySetter {};
+                          public virtual IMultipleTypedUserPropertySetter {
+public:
+    // One overload set per operation, callable through the hub's own interface.
+    using IEventLogger::SendEvent;
+    using ITypedEventLogger::SendEvent;
+    using IMultipleTypedEventLogger::SendEvent;
+    using IConversionEventLogger::SendConversionEvent;
+    using ITypedConversionEventLogger::SendConversionEvent;
+    using IImpressionEventLogger::SendImpressionEvent;
+    using ITypedImpressionEventLogger::SendImpressionEvent;
+    using IUserPropertySetter::SetUserProperty;
+    using ITypedUserPropertySetter::SetUserProperty;
+    using IMultipleTypedUserPropertySetter::SetUserProperty;
+};
 
 MODULES_INTERFACE(IAnalyticsManager, "Modules.General.Abstraction.IAnalyticsManager",
                   .Bases<IEventLogger, ITypedEventLogger, IMultipleTypedEventLogger, IConversionEventLogger,

@@ -20,6 +20,15 @@ class IAnalyticsProcessor : public virtual IInitializationResultNotifier,
                             public virtual IUserPropertySetter,
                             public virtual ITypedUserPropertySetter {
 public:
+    using IEventLogger::SendEvent;
+    using ITypedEventLogger::SendEvent;
+    using IConversionEventLogger::SendConversionEvent;
+    using ITypedConversionEventLogger::SendConversionEvent;
+    using IImpressionEventLogger::SendImpressionEvent;
+    using ITypedImpressionEventLogger::SendImpressionEvent;
+    using IUserPropertySetter::SetUserProperty;
+    using ITypedUserPropertySetter::SetUserProperty;
+
     // Starts the back-ends.
     virtual void Initialize(const std::vector<std::shared_ptr<IAnalyticsService>>& analyticsServices) = 0;
 

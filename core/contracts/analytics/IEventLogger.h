@@ -1,7 +1,10 @@
 #pragma once
 
-#include <map>
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,10 +14,64 @@
 
 namespace Modules::General::Abstraction {
 
-// Parameters of an analytics event: text values by name.
-using EventParameters = std::map<std::string, std::string>;
-// Parameters of a conversion event: values of any JSON kind by name.
-using ConversionEventParameters = std::map<std::string, nlohmann::json>;
+// Values by name, kept in the order in which they were added (back-ends log parameters in that order).
+// A name appears once: adding a name that is there replaces its value in place.
+template <class V>
+class OrderedMap {
+public:
+    using value_type = std::pair<std::string, V>;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using iterator = typename std::vector<value_type>::iterator;
+
+    OrderedMap() = default;
+    OrderedMap(std::initializer_list<value_type> items) {
+        for (const auto& item : items) insert_or_assign(item.first, item.second);
+    }
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    void clear() { items_.clear(); }
+    void reserve(std::size_t n) { items_.reserve(n); }
+
+    const_iterator find(std::string_view key) const {
+        return std::find_if(items_.begin(), items_.end(), [&](const value_type& x) { return x.first == key; });
+    }
+    iterator find(std::string_view key) {
+        return std::find_if(items_.begin(), items_.end(), [&](const value_type& x) { return x.first == key; });
+    }
+    bool contains(std::string_view key) const { return find(key) != end(); }
+    // Appends the pair unless the name is there; true when appended.
+    bool emplace(std::string key, V value) {
+        if (contains(key)) return false;
+        items_.emplace_back(std::move(key), std::move(value));
+        return true;
+    }
+    void insert_or_assign(std::string key, V value) {
+        if (auto it = find(key); it != end()) {
+            it->second = std::move(value);
+            return;
+        }
+        items_.emplace_back(std::move(key), std::move(value));
+    }
+    V& operator[](std::string_view key) {
+        if (auto it = find(key); it != end()) return it->second;
+        return items_.emplace_back(std::string(key), V{}).second;
+    }
+
+    bool operator==(const OrderedMap&) const = default;
+
+private:
+    std::vector<value_type> items_;
+};
+
+// Parameters of an analytics event: text values by name. No parameters is the empty map.
+using EventParameters = OrderedMap<std::string>;
+// Parameters of a conversion event: values of any JSON kind by name (null: an absent value).
+using ConversionEventParameters = OrderedMap<nlohmann::json>;
 // The back-end classes an addressed send goes to.
 using AnalyticsServiceTypes = std::vector<const Type*>;
 
