@@ -10,6 +10,8 @@
 #include "ads/max/MaxAdvertisingServiceImplementor.h"
 #include "ads/testdata/DefaultAdvertisingTestData.h"
 #include "analytics/AnalyticsManagerSettings.h"
+#include "analytics/AnalyticsServiceTypes.h"
+#include "analytics/hub/AnalyticsManager.h"
 #include "analytics/abtest/AbTestServiceSettings.h"
 #include "analytics/adjust/AdjustAnalyticsServiceImplementor.h"
 #include "analytics/firebase/FirebaseAnalyticsServiceImplementor.h"
@@ -19,6 +21,7 @@
 #include "core/startup/Services.h"
 #include "engine/os/Log.h"
 #include "game/services/AdvertisingAbTestData.h"
+#include "game/services/AnalyticsHubEvents.h"
 #include "game/services/ZvAbTestData.h"
 #include "game/services/ZvAdvertisingNecessaryInfo.h"
 #include "game/state/StatePersister.h"
@@ -30,6 +33,7 @@ using Modules::General::Services;
 
 void GameServiceSettings::RegisterRecordTypes() {
     Abs::DefaultTestDataTypes::Register();
+    Modules::Analytics::RegisterAnalyticsServiceTypes();
     auto& registry = Modules::General::TypeRegistry::Shared();
     registry.Register<Modules::Advertising::DefaultAdvertisingTestData>();
     registry.Register<AdvertisingAbTestData>();
@@ -106,7 +110,18 @@ void GameServiceSettings::Register(StatePersister& sp, const std::string& projec
     RegisterOrRefill<AbTest::IAbTestServiceSettings>(registered.abTest, std::move(abTest));
 }
 
+void GameServiceSettings::InstallAnalyticsSink() {
+    auto hub = Modules::Analytics::AnalyticsManager::Instance();
+    if (!hub) return;
+    std::weak_ptr<Abs::IAnalyticsManager> weak = hub;
+    AnalyticsHubEvents::SetSink([weak](const std::string& eventName) {
+        if (auto bound = weak.lock()) bound->SendEvent(eventName, {});
+    });
+}
+
 void GameServiceSettings::InitializeAdsFacade() {
+    // The hub is bound by now (it is among the first services of the queue).
+    InstallAnalyticsSink();
     if (Zv::ApplovinAdsManager* facade = Zv::ApplovinAdsManager::Instance()) facade->Initialize();
 }
 

@@ -16,10 +16,14 @@ public:
     // state object's five test-data objects). A later call in the same process refills the records
     // registered by the first one instead of registering again.
     static void Register(StatePersister& sp, const std::string& projectName);
-    // Starts the game's ad facade.
+    // Once the services have started: routes the game's hub events (the match counts) to the analytics
+    // hub, then starts the game's ad facade.
     static void InitializeAdsFacade();
+    // Hands the game's hub events to the bound analytics hub, those kept so far first; nothing while no
+    // hub is bound.
+    static void InstallAnalyticsSink();
     // Makes Register and InitializeAdsFacade the state object's start-up hooks.
     static void Install();
-    // The record classes of the settings and test data, known to the type registry by full class name.
+    // The record classes of the settings and test data and the queued analytics services, known to the type registry by full class name.
     static void RegisterRecordTypes();
 };

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "analytics/AnalyticsManagerSettings.h"
+#include "analytics/AnalyticsServiceTypes.h"
 #include "core/contracts/abtest/IAbTestService.h"
 #include "core/contracts/testdata/RemoteAvailabilityAbTestData.h"
 #include "core/ioc/ServiceContainer.h"
@@ -235,6 +237,7 @@ TEST_F(PlatformStartupTest, BackgroundAtOnceAndForegroundOnTheMainThreadNextFram
 TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsThem) {
     RegisterStartupServiceTypes();
     RegisterPlatformServiceTypes();
+    Modules::Analytics::RegisterAnalyticsServiceTypes();
     auto configuration = InitializationQueueConfiguration::Load();
     ASSERT_TRUE(configuration.has_value());
     ASSERT_FALSE(configuration->ServiceBindings().empty());
@@ -243,12 +246,20 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
 
     loom::LogCapture capture;
     Ioc::ServiceContainer container;
+    // The analytics processor starts the back-ends the game registers; none here.
+    auto analytics = std::make_shared<Modules::Analytics::AnalyticsManagerSettings>();
+    auto registration = Ioc::CreateService<Modules::Analytics::AnalyticsManagerSettings>(container);
+    registration.SetImplementationInstance(analytics);
+    registration.BindTo<Abstraction::IAnalyticsManagerSettings>(Ioc::ServiceBindingOptions::None);
+    registration.AsSingleton();
     InitializationQueue queue(container);
     int completed = 0;
     queue.SetOnComplete([&] { ++completed; }).Apply(*configuration);
     EXPECT_EQ(completed, 1);
     EXPECT_NE(container.GetService<Abstraction::IScheduler>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::ISystemPopupService>(), nullptr);
+    EXPECT_NE(container.GetService<Abstraction::IAnalyticsManager>(), nullptr);
+    EXPECT_NE(container.GetService<Abstraction::IAnalyticsProcessor>(), nullptr);
 }
 
 }  // namespace

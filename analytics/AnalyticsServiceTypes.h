@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Modules::Analytics {
+
+// Registers the queued analytics services (the hub and the processor) and the analytics back-end classes
+// by their full names, so the start-up queue can create them and held calls can name their back-end.
+void RegisterAnalyticsServiceTypes();
+
+}  // namespace Modules::Analytics
