@@ -3,6 +3,7 @@
 #include "engine/os/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
+#include "analytics/AnalyticsServiceTypes.h"
 #include "core/startup/StartupTypes.h"
 #include "platform/services/PlatformServiceTypes.h"
 #include "game/state/StatePersister.h"
@@ -37,6 +38,7 @@ void NextSceneLoader::StartServices() {
     // known before it runs.
     Modules::General::RegisterStartupServiceTypes();
     Modules::General::RegisterPlatformServiceTypes();
+    Modules::Analytics::RegisterAnalyticsServiceTypes();
     Toolbox* toolbox = Toolbox::Instance();
     StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr;
     if (!sp) {

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "game/services/GameServiceSettings.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/NextSceneLoader.h"
@@ -39,8 +40,12 @@ protected:
         driver_.GetEngine().SetPlatform(std::move(platform));
         Modules::General::GUIDMapper::RuntimeInitialize();
         GameScenes::Register();
+        // The game's service settings, as the launcher registers them (the analytics back-ends among them).
+        StatePersister::registerServiceSettings = &GameServiceSettings::Register;
     }
     ~BootRunTest() override {
+        StatePersister::registerServiceSettings = nullptr;
+        StatePersister::initializeAdsFacade = nullptr;
         driver_.GetEngine().Shutdown();
         Toolbox::ResetForTesting();
         loom::PreferenceStorage::Shared().Reload();

@@ -29,6 +29,7 @@
 #include "game/content/TvConstants.h"
 #include "game/content/WordText.h"
 #include "game/play/MainGameManager.h"
+#include "game/services/GameServiceSettings.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
@@ -76,8 +77,11 @@ protected:
         Modules::General::GUIDMapper::RuntimeInitialize();
         GameScenes::Register();
         PopupRewardHooks::Reset();
+        // The game's service settings, as the launcher registers them (the analytics back-ends among them).
+        StatePersister::registerServiceSettings = &GameServiceSettings::Register;
     }
     ~PlayThrough() override {
+        StatePersister::registerServiceSettings = nullptr;
         driver_.GetEngine().Shutdown();
         Toolbox::ResetForTesting();
         ColorManager::instance.Reset();
