@@ -19,7 +19,7 @@
 #include "screens/bonus/CardDailyScript.h"
 #include "screens/bonus/DailyBonusPopupBuilder.h"
 #include "screens/bonus/DailyBonusPopupController.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/main/ScreenWidgets.h"
 #include "screens/menu/MenuBuilder.h"
 #include "screens/menu/MenuController.h"

@@ -14,7 +14,7 @@
 #include "engine/runtime/TestDriver.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/start/StartSceneBuilder.h"
 #include "screens/start/StartSceneButtonManager.h"
 

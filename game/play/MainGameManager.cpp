@@ -29,12 +29,8 @@
 #include "game/views/TutorialLightController.h"
 #include "game/views/TutorialMessagePopupController.h"
 #include "game/views/WordsViewController.h"
-#include "screens/kitchen/KitchenManager.h"
-#include "screens/main/TopMenuBarController.h"
-#include "screens/play/MainSceneButtonManager.h"
-#include "screens/popups/ExtraPopupController.h"
-#include "screens/popups/ShowMessagePopupController.h"
-#include "screens/popups/WinPopupController.h"
+#include "game/kitchen/KitchenManager.h"
+#include "game/play/PlayScreen.h"
 
 namespace {
 
@@ -88,12 +84,12 @@ loom::Routine MainGameManager::StartRoutineBody() {
 }
 
 void MainGameManager::OnEnable() {
-    ExtraPopupController::OnCoinsCollected += Modules::General::Delegate<void()>(
+    PlayScreen::OnExtraCoinsCollected += Modules::General::Delegate<void()>(
         this, &MainGameManager::CheckIfNeedToAnimateFullExtraButton);
 }
 
 void MainGameManager::OnDisable() {
-    ExtraPopupController::OnCoinsCollected -= Modules::General::Delegate<void()>(
+    PlayScreen::OnExtraCoinsCollected -= Modules::General::Delegate<void()>(
         this, &MainGameManager::CheckIfNeedToAnimateFullExtraButton);
 }
 
@@ -503,7 +499,7 @@ bool MainGameManager::TutorialMessageActive() const {
 }
 
 void MainGameManager::BoneSelectionStarted(BoneController* bc, bool emulated) {
-    if (_showMessagePopup) _showMessagePopup->HideNow();
+    if (_buttonsManager) _buttonsManager->HideMessageNow();
     if (loom::SceneObject* cheer = _excellentPopup.Get()) cheer->SetActive(false);
     if (TutorialMessageActive() && _sp && _sp->TutorialFinished())
         if (auto* popup = _tutorialMessagePopup->GetComponent<TutorialMessagePopupController>()) popup->OnButtonPressed();
@@ -644,10 +640,10 @@ bool MainGameManager::CheckExtraWord(const std::string& selectedWord) {
 }
 
 void MainGameManager::ShowMessage(std::string_view term) {
-    if (!_showMessagePopup) return;
+    if (!_buttonsManager) return;
     std::string text = Feedback().Translate(term);
     if (term == kDailyFailedTerm && (text.empty() || text == term)) text = std::string(kDailyFailedText);
-    _showMessagePopup->ShowMessage(text);
+    _buttonsManager->ShowMessage(text);
 }
 
 loom::Routine MainGameManager::ProcessSelectedBones() {
@@ -800,7 +796,7 @@ void MainGameManager::LevelSolvedActions(bool tutorialKitchenNeeded) {
 loom::Routine MainGameManager::AnimateWinLevel() {
     if (!_sp) co_return;
     loom::Handle<StatePersister> spHandle = _sp;
-    if (_winPopupController) _winPopupController->winPopupState = WinPopupController::State::Regular;
+    if (_buttonsManager) _buttonsManager->SetWinPopupKind(false);
     _sp->SetGamesToChest(_sp->GamesToChest() + 1);
     _sp->playingDailyLevel = false;
     if (loom::SceneObject* cheer = _excellentPopup.Get()) cheer->SetActive(false);
@@ -812,8 +808,7 @@ loom::Routine MainGameManager::AnimateWinLevel() {
         _buttonsManager->FaderOff(0, nullptr);
         _buttonsManager->HideMenuIfOpen();
     }
-    if (_winPopupController) _winPopupController->Owner().SetActive(true);
-    if (auto* topBar = loom::SceneObject::FindComponent<TopMenuBarController>(true)) topBar->SetWinPopupState();
+    if (_buttonsManager) _buttonsManager->OpenWinPopup(false);
 
     StatePersister& sp = *spHandle;
     if (sp.CurrentLevel() > StatePersister::LevelToAskNotificationPermission() && !sp.NotificationPermissionAsked()) {
@@ -829,7 +824,7 @@ void MainGameManager::DailyPuzzleSolved() {
     Feedback().ResetTimeStampForKey(TvConstants::kTMDailyQuestSolvedLastTimeKey);
     sp.SetLastPassedDailyPuzzleNumber(sp.LastPassedDailyPuzzleNumber() + 1);
     sp.SetCurrentDailyPuzzleDayNumber(sp.LastPassedDailyPuzzleNumber());
-    if (_winPopupController) _winPopupController->winPopupState = WinPopupController::State::Daily;
+    if (_buttonsManager) _buttonsManager->SetWinPopupKind(true);
     loom::Handle<MainGameManager> self(this);
     auto show = [self] {
         MainGameManager* manager = self.Get();
@@ -838,9 +833,7 @@ void MainGameManager::DailyPuzzleSolved() {
             manager->_buttonsManager->FaderOff(0, nullptr);
             manager->_buttonsManager->HideMenuIfOpen();
         }
-        if (manager->_winPopupController) manager->_winPopupController->Owner().SetActive(true);
-        if (auto* topBar = loom::SceneObject::FindComponent<TopMenuBarController>(true))
-            topBar->SetWinPopupDailyPuzzleState();
+        if (manager->_buttonsManager) manager->_buttonsManager->OpenWinPopup(true);
     };
     if (_buttonsManager) _buttonsManager->FaderOn(0, show);
     else show();

@@ -27,10 +27,8 @@ class UIPensilHint;
 class GooLineController;
 class KitchenManager;
 class LevelsDBManager;
-class MainSceneButtonManager;
-class ShowMessagePopupController;
+class PlayScreen;
 class StatePersister;
-class WinPopupController;
 class WordsDBManager;
 class WordsViewController;
 struct LevelData;
@@ -55,15 +53,13 @@ public:
     // ---- Scene references -----------------------------------------------------------------------
     loom::Handle<WordsViewController> _wordsViewController;
     loom::Handle<loom::SceneObject> _bonesContainer;
-    loom::Handle<MainSceneButtonManager> _buttonsManager;
+    loom::Handle<PlayScreen> _buttonsManager;
     loom::Handle<CharsStackViewController> _charsStackView;
-    loom::Handle<WinPopupController> _winPopupController;
     loom::Handle<loom::SceneObject> _gooLinesContainer;
     loom::Handle<loom::SceneObject> _gooPool;
     loom::Handle<loom::SceneObject> _extraButtonTransform;
     loom::Handle<loom::SceneObject> _centralBone;
     loom::Handle<loom::SceneObject> _excellentPopup;
-    loom::Handle<ShowMessagePopupController> _showMessagePopup;
     loom::Handle<loom::SceneObject> _tutorialMessagePopup;
     loom::Handle<loom::SceneObject> _backButton;
     loom::Handle<loom::SceneObject> _upperCoin;             // the counter's coin icon: where coins fly

@@ -26,9 +26,9 @@
 #include "game/views/UIPensilHint.h"
 #include "game/views/UISuperHint.h"
 #include "game/views/WordsViewController.h"
-#include "screens/coins/CoinsBlockUIController.h"
-#include "screens/kitchen/KitchenManager.h"
-#include "screens/play/MainSceneButtonManager.h"
+#include "game/views/CoinCounter.h"
+#include "game/kitchen/KitchenManager.h"
+#include "game/play/PlayScreen.h"
 
 namespace {
 
@@ -92,19 +92,20 @@ int MainGameManager::SuperHintPricePerCell() {
 }
 
 void MainGameManager::BindButtons() {
-    MainSceneButtonManager* buttons = _buttonsManager.Get();
+    PlayScreen* buttons = _buttonsManager.Get();
     if (!buttons) return;
     loom::Handle<MainGameManager> self(this);
-    if (!buttons->shuffleBones) buttons->shuffleBones = [self] {
-        if (MainGameManager* manager = self.Get()) manager->ShuffleBones();
-    };
-    if (!buttons->openHint) buttons->openHint = [self](std::function<void(bool)> done) {
-        if (MainGameManager* manager = self.Get()) manager->OpenHint(std::move(done));
-        else if (done) done(false);
-    };
-    if (!buttons->openSuperHints) buttons->openSuperHints = [self] {
-        if (MainGameManager* manager = self.Get()) manager->OpenSuperHints();
-    };
+    buttons->BindPlayActions(
+        [self] {
+            if (MainGameManager* manager = self.Get()) manager->ShuffleBones();
+        },
+        [self](std::function<void(bool)> done) {
+            if (MainGameManager* manager = self.Get()) manager->OpenHint(std::move(done));
+            else if (done) done(false);
+        },
+        [self] {
+            if (MainGameManager* manager = self.Get()) manager->OpenSuperHints();
+        });
 }
 
 // ---- Hint -----------------------------------------------------------------------------------------
@@ -322,8 +323,8 @@ void MainGameManager::AnimateFlyingCoinsToUp(const std::vector<loom::Vec3>& star
         loom::Vec3 target = manager->Owner().GetTransform().Position();
         if (icon) {
             target = icon->GetTransform().Position();
-        } else if (CoinsBlockUIController* block = CoinsBlockUIController::instance.Get(); block && block->coin) {
-            target = block->coin->Position();
+        } else if (CoinCounter* block = CoinCounter::instance.Get(); block && block->CoinIcon()) {
+            target = block->CoinIcon()->Position();
         }
         const bool targetOnCanvas = icon ? IsCanvasElement(icon) : onCanvas;
         if (camera && targetOnCanvas && !onCanvas) target = camera->ScreenToWorldPoint(target);
@@ -383,8 +384,8 @@ void MainGameManager::AddCoinByExtraWordChar(loom::SceneObject* coin) {
 
 void MainGameManager::AnimateFlyingCoinsToExtrabox(loom::Vec3 startWorldPos) {
     Toolbox* toolbox = Toolbox::Instance();
-    CoinsBlockUIController* block = toolbox ? toolbox->coinsBlockUIController.Get() : nullptr;
-    if (!block) block = CoinsBlockUIController::instance.Get();
+    CoinCounter* block = toolbox ? toolbox->coinsBlockUIController.Get() : nullptr;
+    if (!block) block = CoinCounter::instance.Get();
     if (!block) return;
     loom::Vec3 from = startWorldPos;
     if (const loom::Camera* camera = _mainCamera.Get()) from = camera->WorldToScreenPoint(startWorldPos);

@@ -16,7 +16,7 @@
 #include "game/views/BoneController.h"
 #include "game/views/CharsStackViewController.h"
 #include "game/views/TutorialMessagePopupController.h"
-#include "screens/play/MainSceneButtonManager.h"
+#include "game/play/PlayScreen.h"
 
 namespace {
 

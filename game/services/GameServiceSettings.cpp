@@ -26,7 +26,7 @@
 #include "game/services/ZvAdvertisingNecessaryInfo.h"
 #include "game/state/StatePersister.h"
 #include "platform/inappupdate/InAppUpdateAbTestData.h"
-#include "screens/ads/ApplovinAdsManager.h"
+#include "game/services/ApplovinAdsManager.h"
 
 namespace Abs = Modules::General::Abstraction;
 using Modules::General::Services;

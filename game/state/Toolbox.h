@@ -11,7 +11,7 @@ class MissionsManager;
 class KitchenManager;
 class CrosswordsDBManager;
 class SpecialOfferManager;
-class CoinsBlockUIController;
+class CoinCounter;
 class SceneSwitcherController;
 class TutorialLightController;
 
@@ -27,7 +27,7 @@ public:
     loom::Handle<KitchenManager> kitchenManager;
     loom::Handle<CrosswordsDBManager> crosswordsDbManager;
     loom::Handle<SpecialOfferManager> specialOfferManager;
-    loom::Handle<CoinsBlockUIController> coinsBlockUIController;
+    loom::Handle<CoinCounter> coinsBlockUIController;  // the coin counter on screen
     loom::Handle<SceneSwitcherController> sceneSwitcherController;
     loom::Handle<TutorialLightController> tutorialLightController;
 

@@ -13,8 +13,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/services/Localization.h"
 #include "game/services/TextCase.h"
-#include "game/views/popups/PopupKit.h"
-#include "game/views/popups/SparkleBurst.h"
+#include "game/views/kit/PopupKit.h"
+#include "game/views/kit/SparkleBurst.h"
 
 namespace {
 constexpr int kCheerLevels = 6;

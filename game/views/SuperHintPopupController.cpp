@@ -23,9 +23,9 @@
 #include "game/views/ViewColors.h"
 #include "game/views/WordsLayout.h"
 #include "game/views/WordsViewController.h"
-#include "screens/buttons/BigButtonAnimationController.h"
-#include "screens/coins/CoinsBlockUIController.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
+#include "game/views/CoinCounter.h"
+#include "game/views/ColorManager.h"
 
 namespace {
 
@@ -351,7 +351,7 @@ void SuperHintPopupController::SwitchInterface(bool open) {
         if (loom::Text* t = _specialHintsText.Get()) t->SetMaterial(text);
 
     if (Toolbox* toolbox = Toolbox::Instance())
-        if (CoinsBlockUIController* coins = toolbox->coinsBlockUIController.Get()) {
+        if (CoinCounter* coins = toolbox->coinsBlockUIController.Get()) {
             if (open) coins->ColorInverse();
             else coins->ColorNormal();
         }

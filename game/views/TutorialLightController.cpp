@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/state/Toolbox.h"
-#include "game/views/popups/SpotlightGraphic.h"
+#include "game/views/kit/SpotlightGraphic.h"
 
 namespace {
 

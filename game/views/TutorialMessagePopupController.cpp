@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
-#include "game/views/popups/PopupColors.h"
-#include "screens/play/MainSceneButtonManager.h"
+#include "game/views/kit/PopupColors.h"
+#include "game/play/PlayScreen.h"
 
 TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::SceneObject* parent) {
     loom::SceneObject* root = loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, 230}, {0, 180});
@@ -93,7 +93,7 @@ void TutorialMessagePopupController::Hide(Callback callback) {
 
 void TutorialMessagePopupController::OnButtonPressed() {
     ++presses_;
-    if (MainSceneButtonManager* buttons = _buttonManager.Get()) buttons->StopTutorialAnimatingGameButtons();
+    if (PlayScreen* buttons = _buttonManager.Get()) buttons->StopTutorialAnimatingGameButtons();
     auto self = loom::Handle<TutorialMessagePopupController>(this);
     Hide([self] {
         if (self) self->Owner().SetActive(false);

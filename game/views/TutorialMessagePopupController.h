@@ -11,7 +11,7 @@ class Image;
 class SceneObject;
 class Text;
 }  // namespace loom
-class MainSceneButtonManager;
+class PlayScreen;
 
 // The tutorial's message popup: a card with the tutorial text that fades in when shown; a press on it
 // (or a selection started after the tutorial) stops the bounce of the play scene's buttons and fades
@@ -25,7 +25,7 @@ public:
     std::string message;                                // written by the play screen before showing
     loom::Handle<loom::Text> _messageText;              // the text that shows `message`
     loom::Handle<loom::Image> _backImage;
-    loom::Handle<MainSceneButtonManager> _buttonManager;
+    loom::Handle<PlayScreen> _buttonManager;
 
     // The popup under `parent` (an element of a 1080 x 1920 canvas), inactive.
     static TutorialMessagePopupController* Create(loom::SceneObject* parent);

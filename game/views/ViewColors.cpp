@@ -2,7 +2,7 @@
 
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 
 namespace ViewColors {
 

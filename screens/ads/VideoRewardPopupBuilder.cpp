@@ -8,9 +8,9 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
 #include "screens/ads/VideoRewardPopupController.h"
-#include "screens/buttons/BigButtonAnimationController.h"
-#include "screens/buttons/UIButton.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
+#include "game/views/buttons/UIButton.h"
+#include "game/views/ColorManager.h"
 #include "screens/colors/ColorSchemeChanger.h"
 #include "screens/main/ScreenWidgets.h"
 

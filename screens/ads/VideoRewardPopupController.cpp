@@ -9,8 +9,8 @@
 #include "game/services/SoundManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/ads/ApplovinAdsManager.h"
-#include "screens/buttons/BigButtonAnimationController.h"
+#include "game/services/ApplovinAdsManager.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
 #include "screens/coins/CoinsBlockUIController.h"
 
 namespace {
@@ -42,7 +42,7 @@ void VideoRewardPopupController::ButtonPressed() {
 void VideoRewardPopupController::OnVideoCompleted(bool success) {
     if (success) {
         Zv::AnalyticsManagerSingleton::AnalyticsManager::LogRewardedVideoADWatched();
-        if (CoinsBlockUIController* coins = CoinsBlockUIController::instance.Get())
+        if (CoinCounter* coins = CoinCounter::instance.Get())
             coins->AnimateAndReward(_rewardValue, GetTransform().Position(), _rewardValue / 5, nullptr, false, 0.5f);
         if (auto* analytics = Zv::AnalyticsManagerSingleton::AnalyticsManager::Instance()) analytics->LogVideoPlayed25();
     }

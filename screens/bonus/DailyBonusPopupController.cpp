@@ -18,9 +18,9 @@
 #include "game/state/MyDebug.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/ads/ApplovinAdsManager.h"
+#include "game/services/ApplovinAdsManager.h"
 #include "screens/bonus/CardDailyScript.h"
-#include "screens/buttons/BigButtonAnimationController.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
 #include "screens/coins/CoinsBlockUIController.h"
 
 namespace {
@@ -30,11 +30,7 @@ SoundManager* Sound() {
     return toolbox ? toolbox->soundManager.Get() : nullptr;
 }
 
-CoinsBlockUIController* CoinsBlock() {
-    if (CoinsBlockUIController* block = CoinsBlockUIController::instance.Get()) return block;
-    Toolbox* toolbox = Toolbox::Instance();
-    return toolbox ? toolbox->coinsBlockUIController.Get() : nullptr;
-}
+CoinCounter* CoinsBlock() { return CoinCounter::Current(); }
 
 }  // namespace
 
@@ -175,7 +171,7 @@ void DailyBonusPopupController::Collect() {
     claimed_ = true;
     if (_sp) _sp->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(_sp->Now()));
     loom::Vec3 from = _mainPopupButton ? _mainPopupButton->GetTransform().Position() : GetTransform().Position();
-    if (CoinsBlockUIController* block = CoinsBlock())
+    if (CoinCounter* block = CoinsBlock())
         block->AnimateAndReward(_currentCoins, from, kCoinsFactor, nullptr, false, kLabelDelay);
     else if (_sp)
         _sp->SetAllCoins(_sp->AllCoins() + _currentCoins);  // no counter on screen: the coins still count

@@ -1,7 +1,7 @@
 #include "screens/bonus/PopupColorSchemeChanger.h"
 
 #include "engine/ui/Graphic.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 
 void PopupColorSchemeChanger::UpdateAllColor() {
     LocalObjectsColorSchemeChanger::UpdateAllColor();

@@ -53,6 +53,8 @@ void CoinsBlockUIController::Awake() {
     }
 }
 
+loom::Transform* CoinsBlockUIController::CoinIcon() const { return coin.Get(); }
+
 void CoinsBlockUIController::OnEnable() {
     if (!firstEnable_) return;
     firstEnable_ = false;

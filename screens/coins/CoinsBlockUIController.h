@@ -8,6 +8,7 @@
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
 #include "engine/tween/Ease.h"
+#include "game/views/CoinCounter.h"
 
 namespace loom {
 class ObjectPool;
@@ -20,9 +21,9 @@ class StatePersister;
 // The coin counter of the top bar and the one path by which screen rewards reach the coin balance:
 // AnimateAndReward writes the balance at once, flies up to 15 coins from where the reward came from to
 // the counter (the icon pulses as each lands) and counts the label up from the old balance to the new.
-class CoinsBlockUIController : public loom::Component {
+class CoinsBlockUIController : public loom::Component, public CoinCounter {
 public:
-    using Callback = std::function<void()>;
+    using Callback = CoinCounter::Callback;
 
     static constexpr int MAX_FLYING_COINS = 15;
     static constexpr float DEFAULT_SCALE_TIME = 0.1f;
@@ -30,9 +31,6 @@ public:
     static constexpr float kHiddenCounterDrop = 270;  // how far below a hidden counter the coins end
 
     ~CoinsBlockUIController() override;
-
-    // The block screens reach without the locator.
-    static inline loom::Handle<CoinsBlockUIController> instance;
 
     loom::Handle<loom::Transform> coin;       // the counter's coin icon
     loom::Handle<loom::Transform> invisCoin;  // unused by the block's operations
@@ -51,18 +49,19 @@ public:
     static int FlyingCoinsFor(int rewardValue, int factor);
 
     void AnimateAndReward(int rewardValue, loom::Vec3 fromPos, int factor, Callback callback = nullptr,
-                          bool dontAddCoinsReally = false, float textLabelUpdateDelay = 0);
+                          bool dontAddCoinsReally = false, float textLabelUpdateDelay = 0) override;
     // The credit and the flight without the label count; answers the number of coins flying.
     int Animate(int rewardValue, loom::Vec3 fromPos, int factor, Callback callback = nullptr,
                 bool dontAddCoinsReally = false);
     void AnimateAndRewardSpecialPopup(int coinsFrom, int coinsTo, loom::Vec3 fromPos, int factor, Callback callback);
     // One coin jumps from fromPos to toPos (the extra-words button), then the callback runs.
-    void AnimateExtraWord(loom::Vec3 fromPos, loom::Vec3 toPos, Callback callback);
+    void AnimateExtraWord(loom::Vec3 fromPos, loom::Vec3 toPos, Callback callback) override;
     // Starts a count-up; from = -1: the balance minus amount; to = -1: the balance.
     void TextLabelUpdate(int amount, float delay, int from = -1, int to = -1);
     void AddCoinToAllCoins(loom::SceneObject* flyingCoin, bool last, const Callback& callback);
-    void ColorInverse();
-    void ColorNormal();
+    void ColorInverse() override;
+    void ColorNormal() override;
+    loom::Transform* CoinIcon() const override;
     void ChangeCoinsParent(loom::Transform* parent);
 
     int LastFlightCoins() const { return lastFlight_; }

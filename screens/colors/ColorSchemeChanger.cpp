@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 
 ColorSchemeChanger::~ColorSchemeChanger() { Subscribe(false); }
 

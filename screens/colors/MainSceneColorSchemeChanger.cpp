@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/views/WordsViewController.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 
 void MainSceneColorSchemeChanger::UpdateAllColor() {
     ColorSchemeChanger::UpdateAllColor();

@@ -4,7 +4,7 @@
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 
 void StartSceneColorSchemeChanger::Start() {
     // The first colouring ran when the applier woke, before the scene's other objects had set

@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
-#include "screens/buttons/UIButton.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/buttons/UIButton.h"
+#include "game/views/ColorManager.h"
 #include "screens/daily/DailyTableElementController.h"
 #include "screens/daily/DailyViewController.h"
 

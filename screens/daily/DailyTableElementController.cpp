@@ -14,7 +14,7 @@
 #include "game/services/TextCase.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/main/MainButtonController.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/services/Localization.h"
 #include "game/services/SoundManager.h"
 #include "game/state/Toolbox.h"
-#include "screens/buttons/BigButtonAnimationController.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
 #include "screens/help/HelpPageDots.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "game/services/Localization.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/buttons/UIButton.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/buttons/UIButton.h"
+#include "game/views/ColorManager.h"
 
 MainButtonController::~MainButtonController() {
     Subscribe(false);

@@ -12,7 +12,7 @@
 #include "game/services/SoundManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/help/HelpPopupBuilder.h"
 #include "screens/help/HelpPopupController.h"
 

@@ -9,7 +9,7 @@
 #include "engine/runtime/SceneObject.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/kitchen/KitchenManager.h"
+#include "game/kitchen/KitchenManager.h"
 
 namespace {
 

@@ -15,16 +15,18 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/SuperHintPopupController.h"
-#include "game/views/popups/FoundComponentController.h"
-#include "screens/ads/ApplovinAdsManager.h"
+#include "screens/popups/FoundComponentController.h"
+#include "game/services/ApplovinAdsManager.h"
 #include "screens/ads/VideoRewardPopupBuilder.h"
 #include "screens/boot/SceneSwitcherController.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/help/HelpPopupBuilder.h"
-#include "screens/kitchen/KitchenManager.h"
+#include "game/kitchen/KitchenManager.h"
 #include "screens/menu/MenuController.h"
 #include "screens/missions/MissionsManager.h"
 #include "screens/popups/ExtraPopupController.h"
+#include "screens/main/TopMenuBarController.h"
+#include "screens/popups/ShowMessagePopupController.h"
 #include "screens/popups/WinPopupController.h"
 
 namespace {
@@ -228,6 +230,35 @@ loom::Routine MainSceneButtonManager::Bounce() {
         co_await loom::WaitSeconds{0.5f};
     }
     bounce_ = {};
+}
+
+void MainSceneButtonManager::ShowMessage(const std::string& text) {
+    if (ShowMessagePopupController* popup = _showMessagePopup.Get()) popup->ShowMessage(text);
+}
+
+void MainSceneButtonManager::HideMessageNow() {
+    if (ShowMessagePopupController* popup = _showMessagePopup.Get()) popup->HideNow();
+}
+
+void MainSceneButtonManager::SetWinPopupKind(bool daily) {
+    if (WinPopupController* win = _winPopupController.Get())
+        win->winPopupState = daily ? WinPopupController::State::Daily : WinPopupController::State::Regular;
+}
+
+void MainSceneButtonManager::OpenWinPopup(bool daily) {
+    if (WinPopupController* win = _winPopupController.Get()) win->Owner().SetActive(true);
+    if (auto* topBar = loom::SceneObject::FindComponent<TopMenuBarController>(true)) {
+        if (daily) topBar->SetWinPopupDailyPuzzleState();
+        else topBar->SetWinPopupState();
+    }
+}
+
+void MainSceneButtonManager::BindPlayActions(std::function<void()> shuffle,
+                                             std::function<void(std::function<void(bool)>)> hint,
+                                             std::function<void()> superHints) {
+    if (!shuffleBones) shuffleBones = std::move(shuffle);
+    if (!openHint) openHint = std::move(hint);
+    if (!openSuperHints) openSuperHints = std::move(superHints);
 }
 
 void MainSceneButtonManager::StopTutorialAnimatingGameButtons() {

@@ -6,12 +6,14 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
+#include "game/play/PlayScreen.h"
 
 class StatePersister;
 class SoundManager;
 class MainGameManager;
 class WinPopupController;
 class ExtraPopupController;
+class ShowMessagePopupController;
 namespace loom {
 class Canvas;
 }  // namespace loom
@@ -21,9 +23,9 @@ class Canvas;
 // shuffle button, the fader, the tutorial bounce of the game buttons, the back button with its
 // badge, the menu, the found-component and first-time extra-word popups, the extra-words popup and
 // the two buttons of the win popup.
-class MainSceneButtonManager : public loom::Component {
+class MainSceneButtonManager : public loom::Component, public PlayScreen {
 public:
-    using Callback = std::function<void()>;
+    using Callback = PlayScreen::Callback;
 
     static constexpr float ANIMATION_TIME = 0.2f;
     static constexpr float kFadeTime = 0.5f;
@@ -34,6 +36,7 @@ public:
     loom::Handle<MainGameManager> _mainGameManager;
     loom::Handle<WinPopupController> _winPopupController;
     loom::Handle<ExtraPopupController> _extraPopupController;
+    loom::Handle<ShowMessagePopupController> _showMessagePopup;
     loom::Handle<loom::SceneObject> _foundComponentPopup;
     loom::Handle<loom::SceneObject> _firstTimeExtraPopup;
     loom::Handle<loom::SceneObject> _menu;
@@ -63,18 +66,24 @@ public:
     std::function<void()> switchToStartScene;
 
     // Called by the play screen.
-    void UpdateLevelNumberText();
-    void UpdateCoins();
-    void UpdateHintsNumberAndCosts();
+    void UpdateLevelNumberText() override;
+    void UpdateCoins() override;
+    void UpdateHintsNumberAndCosts() override;
     // After `delay`, fades the fader to full opacity (FaderOff: transparency) in 0.5 s, then calls back.
-    void FaderOn(float delay, Callback callback = nullptr);
-    void FaderOff(float delay, Callback callback = nullptr);
-    void HideMenuIfOpen();
-    void ShowFoundComponentPopup(const std::string& word, int picture);
-    void ForceEnableKlichnik();
-    void ShowFirstTimeExtraPopup(const std::string& word);
-    void StartTutorialAnimatingGameButtons();
-    void StopTutorialAnimatingGameButtons();
+    void FaderOn(float delay, Callback callback = nullptr) override;
+    void FaderOff(float delay, Callback callback = nullptr) override;
+    void HideMenuIfOpen() override;
+    void ShowFoundComponentPopup(const std::string& word, int picture) override;
+    void ForceEnableKlichnik() override;
+    void ShowFirstTimeExtraPopup(const std::string& word) override;
+    void StartTutorialAnimatingGameButtons() override;
+    void StopTutorialAnimatingGameButtons() override;
+    void ShowMessage(const std::string& text) override;
+    void HideMessageNow() override;
+    void SetWinPopupKind(bool daily) override;
+    void OpenWinPopup(bool daily) override;
+    void BindPlayActions(std::function<void()> shuffle, std::function<void(std::function<void(bool)>)> hint,
+                         std::function<void()> superHints) override;
 
     // Buttons.
     void Shuffle();

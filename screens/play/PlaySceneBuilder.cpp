@@ -24,13 +24,13 @@
 #include "game/views/TutorialMessagePopupController.h"
 #include "game/views/UIPensilHint.h"
 #include "game/views/WordsViewController.h"
-#include "game/views/popups/FoundComponentController.h"
+#include "screens/popups/FoundComponentController.h"
 #include "game/views/small/WinPartsPool.h"
 #include "screens/boot/SceneSwitcherController.h"
-#include "screens/buttons/BigButtonAnimationController.h"
-#include "screens/buttons/UIButton.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
+#include "game/views/buttons/UIButton.h"
 #include "screens/coins/CoinsBlockUIController.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/colors/MainSceneColorSchemeChanger.h"
 #include "screens/main/ScreenWidgets.h"
 #include "screens/main/TopMenuBarController.h"
@@ -535,12 +535,10 @@ PlayScene PlayScene::Build() {
     game->_centralBone = centre;
     game->_buttonsManager = buttons;
     game->_charsStackView = s.stack;
-    game->_winPopupController = s.win;
     game->_gooLinesContainer = trail;
     game->_gooPool = &pool->Owner();
     game->_extraButtonTransform = s.extraButton;
     game->_excellentPopup = cheer;
-    game->_showMessagePopup = s.message;
     game->_tutorialMessagePopup = tutorial;
     game->_backButton = s.backButton;
     game->_upperCoin = &top.coins->coin->Owner();
@@ -557,6 +555,7 @@ PlayScene PlayScene::Build() {
     buttons->_mainGameManager = game;
     buttons->_winPopupController = s.win;
     buttons->_extraPopupController = s.extra;
+    buttons->_showMessagePopup = s.message;
     buttons->_foundComponentPopup = found;
     tutorialPopup->_buttonManager = buttons;
     buttons->_firstTimeExtraPopup = firstExtra;

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
-#include "screens/buttons/BigButtonAnimationController.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
 #include "screens/play/MainSceneButtonManager.h"
 #include "screens/popups/ExtraPopupController.h"
 #include "screens/popups/WinBGObjectsController.h"

@@ -6,6 +6,7 @@
 #include "core/system/Event.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Routine.h"
+#include "game/play/PlayScreen.h"
 
 class StatePersister;
 class SoundManager;
@@ -15,7 +16,7 @@ class SoundManager;
 class ExtraPopupController : public loom::Component {
 public:
     // Raised when the player collected the box (its coins credited, the box emptied).
-    static inline Modules::General::Event<void()> OnCoinsCollected;
+    static inline Modules::General::Event<void()>& OnCoinsCollected = PlayScreen::OnExtraCoinsCollected;
 
     static constexpr int kFlyingCoinsKolvoFactor = 10;
     // The "Disappear" animation's length; its end calls OnDisappearComplete.

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/colors/ColorSchemeChanger.h"
 
 ShowMessagePopupController::~ShowMessagePopupController() { StopFade(); }

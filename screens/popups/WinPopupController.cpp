@@ -15,7 +15,7 @@
 #include "game/services/TimeManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/ads/ApplovinAdsManager.h"
+#include "game/services/ApplovinAdsManager.h"
 #include "screens/coins/CoinsBlockUIController.h"
 
 namespace {
@@ -39,7 +39,7 @@ void PopupRewardHooks::Credit(int amount, loom::Vec3 from, int coinsDivisor, std
         reward(amount, from, coinsDivisor, std::move(done), labelDelay);
         return;
     }
-    if (CoinsBlockUIController* coins = CoinsBlockUIController::instance.Get()) {
+    if (CoinCounter* coins = CoinCounter::instance.Get()) {
         coins->AnimateAndReward(amount, from, coinsDivisor, std::move(done), false, labelDelay);
         return;
     }

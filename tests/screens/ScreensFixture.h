@@ -15,7 +15,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 
 // A headless engine with a state object in a temporary data folder of its own (preferences, key and
 // notifications included), an empty assets folder and a canvas for widgets.

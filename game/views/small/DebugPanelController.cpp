@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/state/StatePersister.h"
-#include "game/views/popups/PopupKit.h"
+#include "game/views/kit/PopupKit.h"
 
 DebugPanelController* DebugPanelController::Create(loom::SceneObject* parent) {
     loom::SceneObject* root = loom::Widgets::CreateElement(parent, "DebugPanel", {340, 620});

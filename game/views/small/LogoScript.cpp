@@ -11,8 +11,8 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
 #include "game/state/StatePersister.h"
-#include "game/views/popups/PopupColors.h"
-#include "game/views/popups/PopupKit.h"
+#include "game/views/kit/PopupColors.h"
+#include "game/views/kit/PopupKit.h"
 
 namespace {
 

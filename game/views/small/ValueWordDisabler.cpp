@@ -3,7 +3,7 @@
 #include "engine/runtime/SceneObject.h"
 #include "game/services/Localization.h"
 #include "game/state/StatePersister.h"
-#include "game/views/popups/PopupKit.h"
+#include "game/views/kit/PopupKit.h"
 
 void ValueWordDisabler::OnEnable() {
     loom::SceneObject* element = _valueTex.Get();

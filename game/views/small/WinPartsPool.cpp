@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "game/views/popups/PopupKit.h"
+#include "game/views/kit/PopupKit.h"
 
 namespace {
 constexpr int kPictures = 14;

@@ -5,7 +5,7 @@
 #include "engine/os/Log.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/Text.h"
-#include "screens/ads/ApplovinAdsManager.h"
+#include "game/services/ApplovinAdsManager.h"
 #include "screens/ads/VideoRewardPopupController.h"
 #include "screens/coins/CoinsBlockUIController.h"
 #include "tests/screens/ScreensFixture.h"

@@ -4,9 +4,9 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/buttons/BigButtonAnimationController.h"
-#include "screens/buttons/BtnScaleScript.h"
-#include "screens/buttons/UIButton.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
+#include "game/views/buttons/BtnScaleScript.h"
+#include "game/views/buttons/UIButton.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/buttons/BigButtonAnimationController.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
 #include "screens/help/HelpPageDots.h"
 #include "screens/help/HelpPopupBuilder.h"
 #include "screens/help/HelpPopupController.h"

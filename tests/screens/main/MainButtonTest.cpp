@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "screens/buttons/UIButton.h"
+#include "game/views/buttons/UIButton.h"
 #include "screens/main/MainButtonController.h"
 #include "tests/screens/ScreensFixture.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "screens/buttons/BigButtonAnimationController.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
 #include "screens/coins/CoinsBlockUIController.h"
 #include "screens/colors/ColorSchemeChanger.h"
 #include "screens/main/MainButtonController.h"

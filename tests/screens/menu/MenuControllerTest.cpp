@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/help/HelpPopupController.h"
 #include "screens/menu/MenuBuilder.h"
 #include "screens/menu/MenuController.h"

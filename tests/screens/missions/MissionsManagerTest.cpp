@@ -13,7 +13,7 @@
 #include "engine/runtime/TestDriver.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
-#include "screens/kitchen/KitchenManager.h"
+#include "game/kitchen/KitchenManager.h"
 #include "screens/missions/MissionsChecker.h"
 #include "screens/missions/MissionsManager.h"
 

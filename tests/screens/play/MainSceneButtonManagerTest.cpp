@@ -2,7 +2,7 @@
 
 #include "game/services/Localization.h"
 #include "screens/popups/ExtraPopupController.h"
-#include "tests/game/play/PlayFixture.h"
+#include "tests/screens/play/PlayFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "screens/colors/ColorManager.h"
+#include "game/views/ColorManager.h"
 #include "screens/daily/DailyViewController.h"
 #include "screens/main/MainButtonController.h"
 #include "tests/screens/start/StartSceneFixture.h"

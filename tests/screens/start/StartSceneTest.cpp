@@ -7,7 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/views/popups/DiamondRewardPopupController.h"
+#include "screens/popups/DiamondRewardPopupController.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/daily/DailyViewController.h"
 #include "screens/main/MainButtonController.h"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/system/Event.h"
+
+// What the play rules need of the screen around them: the counters and badges, the fader, the
+// menu, the message, win and kitchen popups, and the tutorial bounce of the game buttons. The play
+// scene's button manager implements it; `MainGameManager` and the play views hold it as
+// `loom::Handle<PlayScreen>`, so they never see a screen class.
+class PlayScreen {
+public:
+    using Callback = std::function<void()>;
+
+    // Raised when the player collected the extra-words box (its coins credited, the box emptied).
+    static inline Modules::General::Event<void()> OnExtraCoinsCollected;
+
+    virtual ~PlayScreen() = default;
+
+    virtual void UpdateLevelNumberText() = 0;
+    virtual void UpdateCoins() = 0;
+    virtual void UpdateHintsNumberAndCosts() = 0;
+    // After `delay`, fades the fader to full opacity (FaderOff: transparency), then calls back.
+    virtual void FaderOn(float delay, Callback callback = nullptr) = 0;
+    virtual void FaderOff(float delay, Callback callback = nullptr) = 0;
+    virtual void HideMenuIfOpen() = 0;
+    virtual void ShowFoundComponentPopup(const std::string& word, int picture) = 0;
+    virtual void ForceEnableKlichnik() = 0;
+    virtual void ShowFirstTimeExtraPopup(const std::string& word) = 0;
+    virtual void StartTutorialAnimatingGameButtons() = 0;
+    virtual void StopTutorialAnimatingGameButtons() = 0;
+
+    // The short message over the grid, and hiding it at once.
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual void HideMessageNow() = 0;
+    // The win popup: which level it closes (set before the win sequence), and opening it with the
+    // top bar in the matching state.
+    virtual void SetWinPopupKind(bool daily) = 0;
+    virtual void OpenWinPopup(bool daily) = 0;
+
+    // The play operations the buttons forward to; each is taken only where none is bound yet.
+    virtual void BindPlayActions(std::function<void()> shuffleBones,
+                                 std::function<void(std::function<void(bool)>)> openHint,
+                                 std::function<void()> openSuperHints) = 0;
+};
