@@ -459,21 +459,23 @@ bool PreferenceStorage::Save() {
     return true;
 }
 
-// Keeps the file about to be replaced as the previous generation. A hard link under a temporary
-// name, renamed over the old one, so that a current file exists at every moment.
+// Keeps the file about to be replaced as the previous generation. A hard link under a staging name
+// of this process, renamed over the old one, so that a current file exists at every moment. The
+// previous generation may be a link to the current file itself (another writer's rotation), so it
+// is never written through: without hard links the copy goes to the staging name and is renamed.
 void PreferenceStorage::RotateLocked() {
     if (!diskGood_) return;
     const fs::path path = folder_ / kFileName;
     const fs::path previous = folder_ / kPreviousFileName;
     fs::path staging = previous;
-    staging += ".new";
+    staging += ".new-" + std::to_string(::getpid());
     ::unlink(staging.c_str());
-    if (::link(path.c_str(), staging.c_str()) == 0) {
-        if (::rename(staging.c_str(), previous.c_str()) != 0) ::unlink(staging.c_str());
-        return;
+    bool staged = ::link(path.c_str(), staging.c_str()) == 0;
+    if (!staged) {
+        std::error_code ec;
+        staged = fs::copy_file(path, staging, fs::copy_options::overwrite_existing, ec);
     }
-    std::error_code ec;
-    fs::copy_file(path, previous, fs::copy_options::overwrite_existing, ec);
+    if (!staged || ::rename(staging.c_str(), previous.c_str()) != 0) ::unlink(staging.c_str());
 }
 
 void PreferenceStorage::Reload() {
