@@ -54,6 +54,9 @@ std::optional<std::string> TemplateFault(const nlohmann::json& level) {
     if (!level.is_object()) return "not an object";
     const nlohmann::json* words = Member(level, LevelsDBManager::kLevelPropertyWordsLength);
     if (!words || !words->is_array() || words->empty()) return "no word lengths";
+    if (words->size() > static_cast<std::size_t>(LevelsDBManager::kMaxTemplateWords)) {
+        return fmt::format("{} word lengths, more than {}", words->size(), LevelsDBManager::kMaxTemplateWords);
+    }
     for (const nlohmann::json& length : *words) {
         const std::optional<int> n = WholeNumber(length);
         if (!n || *n < TvConstants::kMinWordSize || *n > TvConstants::kMaxWordSize) {
@@ -67,6 +70,69 @@ std::optional<std::string> TemplateFault(const nlohmann::json& level) {
 TvConstants::Languages CaseLanguage(const std::string& name) {
     return TvConstants::LanguageFromName(name).value_or(TvConstants::Languages::en);
 }
+
+// Why a language's fixed words cannot be played, or nothing when they can: 1 to kMaxTemplateWords
+// words of 2 to 7 letters, each spelled from the letters of the longest (the circle).
+std::optional<std::string> FixedWordsFault(const nlohmann::json& list, const std::string& language) {
+    if (!list.is_array()) return "not a list of words";
+    if (list.size() > static_cast<std::size_t>(LevelsDBManager::kMaxTemplateWords)) {
+        return fmt::format("{} words, more than {}", list.size(), LevelsDBManager::kMaxTemplateWords);
+    }
+    std::vector<std::u32string> words;
+    for (const nlohmann::json& word : list) {
+        if (!word.is_string()) return "a word that is not text";
+        if (word.get_ref<const std::string&>().empty()) continue;  // left out when read
+        std::u32string letters = WordText::Decode(WordText::ToUpper(word.get_ref<const std::string&>(), CaseLanguage(language)));
+        if (letters.size() < static_cast<std::size_t>(TvConstants::kMinWordSize) ||
+            letters.size() > static_cast<std::size_t>(TvConstants::kMaxWordSize)) {
+            return fmt::format("a word of {} letters, not {} to {}", letters.size(), TvConstants::kMinWordSize,
+                               TvConstants::kMaxWordSize);
+        }
+        words.push_back(std::move(letters));
+    }
+    if (words.empty()) return std::nullopt;  // no set: the generator makes the level
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i].size() > words[longest].size()) longest = i;
+    std::u32string circle = words[longest];
+    std::sort(circle.begin(), circle.end());
+    for (const std::u32string& word : words) {
+        std::u32string sorted = word;
+        std::sort(sorted.begin(), sorted.end());
+        if (!std::includes(circle.begin(), circle.end(), sorted.begin(), sorted.end())) {
+            return fmt::format("{} cannot be spelled from the letters of {}", WordText::Encode(word),
+                               WordText::Encode(words[longest]));
+        }
+    }
+    return std::nullopt;
+}
+
+// Log lines about dropped content: the first few each on a line, the rest counted in one line.
+class DropLog {
+public:
+    explicit DropLog(std::string source) : source_(std::move(source)) {}
+    ~DropLog() {
+        if (quiet_ > 0) {
+            loom::Log::Error(fmt::format("[LDBM] {}: {} more templates or fixed word sets dropped", source_, quiet_));
+        }
+    }
+    DropLog(const DropLog&) = delete;
+    DropLog& operator=(const DropLog&) = delete;
+    void Error(const std::string& line) {
+        if (logged_ < kLinesEach) {
+            ++logged_;
+            loom::Log::Error(line);
+        } else {
+            ++quiet_;
+        }
+    }
+
+private:
+    static constexpr int kLinesEach = 10;
+    std::string source_;
+    int logged_ = 0;
+    std::size_t quiet_ = 0;
+};
 
 }  // namespace
 
@@ -94,10 +160,23 @@ std::optional<std::string> LevelsDBManager::LoadResourceTextfile(std::string_vie
 int LevelsDBManager::CheckTemplates(nlohmann::json& templates, const std::string& source) {
     if (!templates.is_array()) return 0;
     nlohmann::json kept = nlohmann::json::array();
+    DropLog log(source);
     for (std::size_t i = 0; i < templates.size(); ++i) {
         if (auto fault = TemplateFault(templates[i])) {
-            loom::Log::Error(fmt::format("[LDBM] {}: template {}: {}; template dropped", source, i, *fault));
+            log.Error(fmt::format("[LDBM] {}: template {}: {}; template dropped", source, i, *fault));
             continue;
+        }
+        if (auto fixed = templates[i].find(kLevelPropertyFixedWords); fixed != templates[i].end() && fixed->is_object()) {
+            std::vector<std::string> unplayable;
+            for (const auto& [language, list] : fixed->items()) {
+                if (auto fault = FixedWordsFault(list, language)) {
+                    log.Error(fmt::format("[LDBM] {}: template {}: the fixed words of {}: {}; the generator makes "
+                                          "that level instead",
+                                          source, i, language, *fault));
+                    unplayable.push_back(language);
+                }
+            }
+            for (const auto& language : unplayable) fixed->erase(language);
         }
         kept.push_back(std::move(templates[i]));
     }

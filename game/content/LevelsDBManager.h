@@ -36,7 +36,11 @@ struct LevelData {
 // Template object: "words" (array of word lengths, 2 to 7), "diffmin", "diffmax" (integers),
 // optional "fixedlevel" (language name to an array of words), "keywords" (language name to a word)
 // and "bonuscoinsfactor" (number). A template whose "words" is missing, empty or holds anything but
-// lengths of 2 to 7 letters is dropped at load with a log line.
+// lengths of 2 to 7 letters, or more than kMaxTemplateWords of them, is dropped at load with a log
+// line. A language's fixed words that cannot be played (more than kMaxTemplateWords words, a word
+// outside 2 to 7 letters, a word that cannot be spelled from the letters of the longest, which make
+// the circle) are dropped from the template, which the generator then makes. Past ten such lines a
+// load logs one line with the count of the rest.
 //
 // A scene component kept across scene loads: on its first frame it registers as
 // Toolbox::levelsDBManager, loads and raises startLevelsLoaded on the state object (not when no
@@ -45,6 +49,8 @@ class LevelsDBManager : public loom::Component {
 public:
     using Languages = TvConstants::Languages;
 
+    // At most this many words in a daily level: the work of the generator grows with it.
+    static constexpr int kMaxTemplateWords = 16;
     static constexpr std::string_view kLevelPropertyWordsLength = "words";
     static constexpr std::string_view kLevelPropertyFixedWords = "fixedlevel";
     static constexpr std::string_view kLevelPropertyKeywords = "keywords";

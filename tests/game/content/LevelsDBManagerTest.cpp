@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include "ContentFixture.h"
 #include "engine/scene/Scene.h"
 #include "game/content/TaggedJson.h"
@@ -14,7 +16,7 @@ using ::testing::Pair;
 constexpr std::string_view kTemplates = R"([
   {"words":[3,3,4],"diffmin":2,"diffmax":5},
   {"words":[3,4,5],"diffmin":4,"diffmax":8,"bonuscoinsfactor":0,
-   "fixedlevel":{"tr":["iki","kış"],"en":["pie","tie"],"de":[]},"keywords":{"tr":"şişi","ru":"ёж","en":"cake"}},
+   "fixedlevel":{"tr":["iki","ikiz"],"en":["tie","it"],"de":[]},"keywords":{"tr":"şişi","ru":"ёж","en":"cake"}},
   {"words":[4,4,5,6],"bonuscoinsfactor":0.35,"fixedlevel":{},"keywords":{}}
 ])";
 
@@ -56,8 +58,8 @@ TEST_F(LevelsDB, ReadsTemplatesWithTheClampAndUpperCase) {
     EXPECT_FLOAT_EQ(second.bonusCoinsFactor, 0.0f);  // zero stays zero: no daily coins
     ASSERT_TRUE(second.fixedlevel);
     // Each set upper-cased in the rules of the language that names it; an empty set is left out.
-    EXPECT_THAT(*second.fixedlevel, ElementsAre(Pair("en", ElementsAre("PIE", "TIE")),
-                                                Pair("tr", ElementsAre("İKİ", "KIŞ"))));
+    EXPECT_THAT(*second.fixedlevel, ElementsAre(Pair("en", ElementsAre("TIE", "IT")),
+                                                Pair("tr", ElementsAre("İKİ", "İKİZ"))));
     EXPECT_THAT(second.keywords, ElementsAre(Pair("en", "CAKE"), Pair("ru", "ЁЖ"), Pair("tr", "ŞİŞİ")));
 
     const LevelData third = db_->GetDailyLevelData(2);
@@ -81,6 +83,40 @@ TEST_F(LevelsDB, TemplatesWithoutUsableWordLengthsAreDroppedAtLoad) {
     EXPECT_EQ(db_->numberOfLevels, 1);
     EXPECT_THAT(db_->GetDailyLevelData(0).wordsLenths, ElementsAre(2, 7));
     EXPECT_EQ(log_.Count(loom::LogLevel::Error, "template dropped"), 7u);
+}
+
+TEST_F(LevelsDB, FixedWordsThatCannotBePlayedAreLeftToTheGenerator) {
+    const std::string longWord(200, 'a');
+    WriteAsset("Levels/levels.json", fmt::format(R"([
+      {{"words":[3,3],"fixedlevel":{{"en":["pie","tie"],"ru":["кот","ток"],"tr":["ışık","şık"]}}}},
+      {{"words":[3,3],"fixedlevel":{{"en":["{}","at"],"de":["a","ab"],"fr":"mot","it":[5]}}}},
+      {{"words":[3,3],"fixedlevel":{{"en":["at","ta","at","ta","at","ta","at","ta","at","ta","at","ta","at","ta",
+                                          "at","ta","at"]}}}}])",
+                                                 longWord));
+    Create();
+    ASSERT_EQ(db_->numberOfLevels, 3);  // the templates stay, for the generator
+    const LevelData first = db_->GetDailyLevelData(0);
+    ASSERT_TRUE(first.fixedlevel);
+    EXPECT_THAT(*first.fixedlevel, ElementsAre(Pair("ru", ElementsAre("КОТ", "ТОК")),
+                                               Pair("tr", ElementsAre("IŞIK", "ŞIK"))));
+    EXPECT_FALSE(db_->GetDailyLevelData(1).fixedlevel);
+    EXPECT_FALSE(db_->GetDailyLevelData(2).fixedlevel);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "TIE cannot be spelled from the letters of PIE"), 1u);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "a word of 200 letters"), 1u);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "a word of 1 letters"), 1u);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "17 words, more than 16"), 1u);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "the generator makes that level instead"), 6u);
+}
+
+TEST_F(LevelsDB, ManyDroppedTemplatesLogOneLineForTheRest) {
+    std::string text = "[";
+    for (int i = 0; i < 5000; ++i) text += R"({"words":[]},)";
+    text += R"({"words":[7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7]}, {"words":[3,4]}])";
+    WriteAsset("Levels/levels.json", text);
+    Create();
+    EXPECT_EQ(db_->numberOfLevels, 1);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error), 11u);
+    EXPECT_EQ(log_.Count(loom::LogLevel::Error, "4991 more templates or fixed word sets dropped"), 1u);
 }
 
 TEST_F(LevelsDB, TheDataFolderFileReplacesThePackagedTemplates) {
