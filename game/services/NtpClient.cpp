@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -93,6 +94,7 @@ std::optional<std::int64_t> NtpClient::Exchange(const sockaddr_in& address, int 
         Say(reason, std::string("connect: ") + std::strerror(errno));
         return std::nullopt;
     }
+    timeoutMs = std::clamp(timeoutMs, kMinTimeoutMs, kMaxTimeoutMs);
     timeval timeout{};
     timeout.tv_sec = timeoutMs / 1000;
     timeout.tv_usec = static_cast<suseconds_t>((timeoutMs % 1000) * 1000);
@@ -143,6 +145,37 @@ std::int64_t NtpClient::RoundMillisToSeconds(std::int64_t millis) {
     }
     if (rest > 500 || (rest == 500 && (seconds % 2 != 0))) ++seconds;
     return seconds;
+}
+
+std::shared_ptr<TimeExchange> TimeExchange::Start(const sockaddr_in& address, int timeoutMs) {
+    std::shared_ptr<TimeExchange> exchange(new TimeExchange());
+    try {
+        std::thread([exchange, address, timeoutMs] {
+            std::string reason;
+            const auto millis = NtpClient::Exchange(address, timeoutMs, &reason);
+            {
+                std::lock_guard lock(exchange->mutex_);
+                exchange->millis_ = millis;
+                exchange->reason_ = std::move(reason);
+            }
+            exchange->done_.store(true, std::memory_order_release);
+        }).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard lock(exchange->mutex_);
+        exchange->reason_ = "no thread for the exchange";
+        exchange->done_.store(true, std::memory_order_release);
+    }
+    return exchange;
+}
+
+std::optional<std::int64_t> TimeExchange::Millis() const {
+    std::lock_guard lock(mutex_);
+    return millis_;
+}
+
+std::string TimeExchange::Reason() const {
+    std::lock_guard lock(mutex_);
+    return reason_;
 }
 
 std::shared_ptr<HostLookup> HostLookup::Start(const std::string& host, std::uint16_t port) {

@@ -34,6 +34,11 @@ public:
     static std::optional<std::int64_t> ParseReply(const std::uint8_t* data, std::size_t size,
                                                   std::uint64_t expectedOriginate, std::string* reason = nullptr);
 
+    // The limits of one exchange's wait: a limit below the first is taken as the first (a socket told
+    // to wait 0 ms would wait for ever), one above the second as the second.
+    static constexpr int kMinTimeoutMs = 1;
+    static constexpr int kMaxTimeoutMs = 10000;
+
     // Sends one request to `address` (IPv4, port included) and waits at most `timeoutMs` for the reply.
     // The server's time in milliseconds since 1970, or nothing on any failure (with `reason`). The socket
     // is connected, so only datagrams from that address are received, and it is closed on every path.
@@ -44,6 +49,26 @@ public:
     static std::int64_t RoundMillisToSeconds(std::int64_t millis);
 
     static std::uint32_t ReadBigEndian32(const std::uint8_t* bytes);
+};
+
+// One Exchange running on a thread of its own, so that no frame waits for a silent server; poll
+// Done() from the main thread. Dropping the last reference while it runs is safe.
+class TimeExchange {
+public:
+    static std::shared_ptr<TimeExchange> Start(const sockaddr_in& address, int timeoutMs);
+
+    bool Done() const { return done_.load(std::memory_order_acquire); }
+    // Once Done(): the server's time in milliseconds since 1970, or nothing (and Reason()).
+    std::optional<std::int64_t> Millis() const;
+    std::string Reason() const;
+
+private:
+    TimeExchange() = default;
+
+    mutable std::mutex mutex_;
+    std::optional<std::int64_t> millis_;
+    std::string reason_;
+    std::atomic<bool> done_{false};
 };
 
 // A host-name lookup (IPv4) running on a thread of its own; poll Done() from the main thread. The

@@ -65,22 +65,26 @@ loom::Routine TimeManager::ReadServerTimeRoutine() {
     for (const auto& lookup : lookups) {
         if (done) break;
         const auto deadline = std::chrono::steady_clock::now() + kLookupLimit;
+        // (Awaitables holding a function are named first: the compiler mishandles such temporaries.)
         if (!lookup->Done()) {
-            co_await loom::WaitUntil{
+            loom::WaitUntil found{
                 [lookup, deadline] { return lookup->Done() || std::chrono::steady_clock::now() >= deadline; }};
+            co_await std::move(found);
         }
         const auto address = lookup->Done() ? lookup->Address() : std::nullopt;
         if (!address) {
             Debug("no address for '" + lookup->Host() + "'");
         } else {
-            std::string reason;
-            const auto millis = NtpClient::Exchange(*address, SERVER_TIMEOUT, &reason);
-            if (millis) {
+            // Off the main thread: a silent server costs its time-out, never a frame.
+            const auto exchange = TimeExchange::Start(*address, SERVER_TIMEOUT);
+            loom::WaitUntil answered{[exchange] { return exchange->Done(); }};
+            co_await std::move(answered);
+            if (const auto millis = exchange->Millis()) {
                 serverTime = static_cast<int>(NtpClient::RoundMillisToSeconds(*millis));
                 deviceTime = TimeIntervalSince1970();
                 done = true;
             } else {
-                Debug("'" + lookup->Host() + "': " + reason);
+                Debug("'" + lookup->Host() + "': " + exchange->Reason());
             }
         }
         co_await loom::NextFrame{};

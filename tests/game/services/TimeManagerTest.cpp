@@ -135,7 +135,19 @@ protected:
     void StartAgainst(FakeNtpServer& server) {
         clock_->SetNtpPort(server.Port());
         clock_->Initialize();
-        ASSERT_TRUE(driver_.RunUntil([this] { return clock_->IsReady(); }, 2000));
+        ASSERT_TRUE(RunUntilReal([this] { return clock_->IsReady(); }));
+    }
+    // Runs frames, a millisecond apart, until `done` or five seconds have passed: the exchanges run
+    // on threads of their own, in real time.
+    template <class Pred>
+    bool RunUntilReal(Pred&& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            driver_.GetEngine().RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     void SetNow(int seconds) { nowMillis_ = static_cast<std::int64_t>(seconds) * 1000; }
 
@@ -259,16 +271,43 @@ TEST_F(TimeManagerTest, TimeOutGivesOffsetZero) {
     EXPECT_EQ(server.Requests(), 1);
 }
 
+TEST_F(TimeManagerTest, FramesGoOnWhileAServerIsSilent) {
+    FakeNtpServer server({Reply::Silent}, 0);
+    Servers("127.0.0.1");
+    clock_->SetNtpPort(server.Port());
+    clock_->Initialize();
+    ASSERT_TRUE(RunUntilReal([&server] { return server.Requests() == 1; }));
+    // The exchange waits out its time-out on its own thread: the frames after the request run
+    // while the clock is not ready yet.
+    driver_.GetEngine().RunFrame();
+    EXPECT_FALSE(clock_->IsReady());
+    ASSERT_TRUE(RunUntilReal([this] { return clock_->IsReady(); }));
+    EXPECT_EQ(clock_->ServerTimeDelta(), 0);
+}
+
 TEST_F(TimeManagerTest, AllServersFailingGivesOffsetZeroAndStoresQueuedResets) {
     FakeNtpServer server({Reply::Short, Reply::WrongOriginate}, (static_cast<std::int64_t>(kDeviceNow) + 9) * 1000);
     Servers("127.0.0.1  127.0.0.1");  // an empty entry between the two
     clock_->SetNtpPort(server.Port());
     clock_->Initialize();
     clock_->ResetTimeStampForKey("TMDailyQuestSolvedLastTime");
-    ASSERT_TRUE(driver_.RunUntil([this] { return clock_->IsReady(); }, 2000));
+    ASSERT_TRUE(RunUntilReal([this] { return clock_->IsReady(); }));
     EXPECT_EQ(clock_->ServerTimeDelta(), 0);
     EXPECT_EQ(server.Requests(), 2);
     EXPECT_EQ(clock_->ElapsedTimeForKey("TMDailyQuestSolvedLastTime"), 0);
+}
+
+TEST(NtpClientTest, AnExchangeWithoutATimeLimitStillEnds) {
+    FakeNtpServer server({Reply::Silent}, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(server.Port());
+    for (int limit : {0, -5}) {
+        std::string reason;
+        EXPECT_FALSE(NtpClient::Exchange(address, limit, &reason)) << limit;
+        EXPECT_EQ(reason, "receive time-out") << limit;
+    }
 }
 
 TEST(NtpClientTest, ParseReplyChecksWhatAClientMust) {
