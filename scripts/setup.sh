@@ -9,6 +9,7 @@ packages=(
     nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     fonts-dejavu-core tzdata
+    clang libclang-rt-14-dev
 )
 
 missing=()

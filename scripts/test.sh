@@ -6,6 +6,9 @@
 # The two stages run at two local hours: the release suite with a time zone that puts local time in
 # the small hours, the sanitizer suite with one that puts it mid-afternoon. A test that depends on the
 # hour of the run (the "auto" look, day changes) fails in one of them whatever the hour of the run.
+#
+# Last, the fuzz targets of the readers of outside input run a few seconds each from their fixed
+# corpus (scripts/fuzz.sh; TAVOLIN_FUZZ_SECONDS sets the time per target).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" || exit 1
@@ -36,6 +39,9 @@ for kind in release asan; do
         failed+=("$kind tests")
     fi
 done
+
+echo "== fuzz targets"
+"$root/scripts/fuzz.sh" || failed+=("fuzz")
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "== failed: ${failed[*]}"
