@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ protected:
     // Two generations on disk: coins 100 / level 7 ("first"), then coins 200 / level 8, beside the
     // kind of entries a player's save holds.
     void SaveTwoGenerations() {
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 8; ++i) {
             Preferences::SetInt(fmt::format("TvMissionProgress{}", i), i * 3);
             SecurePreferences::SetString(fmt::format("TvKitchen{}", i), fmt::format("{{\"opened\":[{}]}}", i));
         }
@@ -285,6 +286,45 @@ TEST_F(SaveDurabilityTest, TwoWritersOnOneFolderNeverTearTheFile) {
     EXPECT_EQ(Preferences::GetInt("n", -1), kRounds - 1);
     EXPECT_TRUE(loom::Files::Temporaries(Preferences::FilePath()).empty());
     RecordProperty("two_writer_rounds", kRounds);
+}
+
+TEST_F(SaveDurabilityTest, KilledWhileSavingNoAcknowledgedChangeIsLost) {
+    constexpr int kKills = 40;
+    int lost = 0, unreadable = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(acks[0]);
+            loom::Paths::SetDataFolder(Folder());
+            loom::PreferenceStorage::Shared().Reload();
+            for (int n = Preferences::GetInt("n", 0) + 1;; ++n) {
+                Preferences::SetInt("n", n);
+                SecurePreferences::SetInt("coins", n);
+                if (Preferences::Save() && ::write(acks[1], &n, sizeof n) != sizeof n) ::_exit(1);
+            }
+        }
+        ::close(acks[1]);
+        // Let it save a while (a different moment of the save each round), then kill it.
+        int acknowledged = -1, n = 0;
+        const int wanted = 3 + kill % 7;
+        for (int seen = 0; seen < wanted && ::read(acks[0], &n, sizeof n) == sizeof n; ++seen) acknowledged = n;
+        ::usleep(static_cast<useconds_t>((kill * 137) % 900));
+        ::kill(pid, SIGKILL);
+        while (::read(acks[0], &n, sizeof n) == sizeof n) acknowledged = n;  // acknowledged before it died
+        ::close(acks[0]);
+        ::waitpid(pid, nullptr, 0);
+
+        unreadable += IsWholeFile(Bytes(Preferences::FilePath())) ? 0 : 1;
+        Preferences::Reload();
+        const int kept = Preferences::GetInt("n", -1);
+        lost += kept >= acknowledged && SecurePreferences::GetInt("coins", -1) == kept ? 0 : 1;
+    }
+    EXPECT_EQ(unreadable, 0);
+    EXPECT_EQ(lost, 0);
+    RecordProperty("kills_survived", kKills - lost);
 }
 
 TEST_F(SaveDurabilityTest, OneProcessHoldsTheDataFolder) {
