@@ -4,6 +4,7 @@
 #include "engine/os/Paths.h"
 #include "engine/prefs/Preferences.h"
 #include "platform/kiln/io/IOException.h"
+#include "platform/kiln/storage/StorageService.h"
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -43,7 +44,7 @@ std::string CommonFileSystemStorage::GenericScopeLocation(StorageScope scope) {
 }
 
 std::string CommonFileSystemStorage::GetRootPath(StorageScope scope) {
-    return resolver_ ? resolver_(scope) : GenericScopeLocation(scope);
+    return resolver_ ? resolver_(scope) : Storage::ActiveStorageService()->GetScopeLocation(scope);
 }
 
 bool CommonFileSystemStorage::FileExists(const std::string& path) {

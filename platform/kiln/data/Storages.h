@@ -36,8 +36,8 @@ public:
     virtual void SyncDirectory(const std::string& path) = 0;
 };
 
-// The device's file system. Scope roots come from the resolver given, else from the storage
-// service's generic layout under the data folder ("Roaming", "Local", and "Cache").
+// The device's file system. Scope roots come from the resolver given, else from the active application
+// host's storage service (InvalidOperationException without one).
 class CommonFileSystemStorage final : public IHierarchicalFileSystemStorage {
 public:
     using RootResolver = std::function<std::string(StorageScope)>;

@@ -32,7 +32,7 @@ namespace {
 class DataSourceTest : public ::testing::Test {
 protected:
     std::shared_ptr<FileSystemDataSource<Progress>> Source() {
-        auto source = DataSourceFactory().CreateDefaultDataSource<Progress>();
+        auto source = DataSourceFactory(CommonFileSystemStorage::GenericScopeLocation).CreateDefaultDataSource<Progress>();
         return std::dynamic_pointer_cast<FileSystemDataSource<Progress>>(source);
     }
     fs::path Root() const { return folder.Path() / "Roaming"; }
@@ -144,7 +144,8 @@ TEST_F(DataSourceTest, MovesAndCopiesRefuseAnExistingTarget) {
 }
 
 TEST_F(DataSourceTest, PathsScopesAndArguments) {
-    auto storage = std::make_shared<CommonFileSystemStorage>();
+    EXPECT_THROW(CommonFileSystemStorage().GetRootPath(StorageScope::Local), Modules::General::InvalidOperationException);
+    auto storage = std::make_shared<CommonFileSystemStorage>(CommonFileSystemStorage::GenericScopeLocation);
     auto bson = std::make_shared<Modules::Kiln::Serialization::KilnBsonSerializer>();
     FileSystemDataSource<Progress> rooted("/tmp/x/Abs.dat", storage, bson, StorageScope::Local,
                                           DataSourceBackupMode::KeepPreviousCopy);
