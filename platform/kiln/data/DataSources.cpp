@@ -161,10 +161,11 @@ bool FileSystemDataSourceFiles::SaveDocument(const nlohmann::json& document) {
     const std::string actual = GetAbsolutePath(DataSourceFileKind::Actual);
     const std::string backup = GetAbsolutePath(DataSourceFileKind::Backup);
     const std::string temp = GetAbsolutePath(DataSourceFileKind::Temp);
+    // Write flushed Temp to disk, so no rename below can point at an unwritten file; the folder is
+    // flushed once the renames are done.
     if (!Write(temp, document)) return false;
     auto* folders = dynamic_cast<IHierarchicalFileSystemStorage*>(storage_.get());
     const std::string folder = fs::path(actual).parent_path().string();
-    if (folders) folders->SyncDirectory(folder);
     if (storage_->FileExists(actual)) {
         if (actualUnreadable_) {
             // The backup is the last good state: the unreadable file must not take its place.

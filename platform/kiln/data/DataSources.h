@@ -131,8 +131,8 @@ private:
 };
 
 // The files of one file data source: where they are and how a document is read and written, with the
-// previous copy kept as a backup. Saving writes Temp and flushes it and the folder to disk before the
-// renames; an Actual that could not be read is dropped, never moved over a good Backup; the moves
+// previous copy kept as a backup. Saving writes Temp and flushes it to disk before the renames and the
+// folder after them; an Actual that could not be read is dropped, never moved over a good Backup; the moves
 // refuse to replace an existing file.
 class FileSystemDataSourceFiles {
 public:

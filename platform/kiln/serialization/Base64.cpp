@@ -3,6 +3,8 @@
 #include "core/system/Exceptions.h"
 #include "platform/kiln/io/IOException.h"
 
+#include <algorithm>
+
 namespace Modules::Kiln::Serialization {
 
 using Modules::General::FormatException;
@@ -57,7 +59,29 @@ void Base64Writer::Write(std::uint8_t value) {
 }
 
 void Base64Writer::Write(const std::uint8_t* bytes, std::size_t offset, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) Write(bytes[offset + static_cast<std::size_t>(i)]);
+    // As Write(byte) for each byte, with the whole groups gathered and written in large pieces.
+    if (count <= 0) return;
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string piece;
+    piece.reserve(std::min<std::size_t>(static_cast<std::size_t>(count) / 3 * 4 + 4, kPiece + 4));
+    const auto& alphabet = Base64CharSet::EncodeLookup;
+    for (std::int64_t i = 0; i < count; ++i) {
+        isFlushed_ = false;
+        buffer_ |= static_cast<std::uint32_t>(bytes[offset + static_cast<std::size_t>(i)]) << (16 - 8 * bufferIndex_);
+        if (++bufferIndex_ < 3) continue;
+        piece += alphabet[(buffer_ >> 18) & 63];
+        piece += alphabet[(buffer_ >> 12) & 63];
+        piece += alphabet[(buffer_ >> 6) & 63];
+        piece += alphabet[buffer_ & 63];
+        buffer_ = 0;
+        bufferIndex_ = 0;
+        isFlushed_ = true;
+        if (piece.size() >= kPiece) {
+            output_.Write(piece);
+            piece.clear();
+        }
+    }
+    if (!piece.empty()) output_.Write(piece);
 }
 
 void Base64Writer::Flush() {

@@ -25,6 +25,13 @@ TEST(Base64Test, WriterLeavesAPaddedTextAfterEveryFlush) {
     EXPECT_EQ(partial.Position(), 0);  // back at the start of the provisional group
     two.Write('c');
     EXPECT_EQ(partial.Bytes(), "YWJj");
+    two.Write(Bytes("de"), 0, 2);
+    two.Flush();
+    EXPECT_EQ(partial.Bytes(), "YWJjZGU=");
+    two.Write(Bytes("fgh"), 0, 3);  // the pending group completes over its provisional text
+    EXPECT_EQ(partial.Bytes(), "YWJjZGVm");
+    two.Flush();
+    EXPECT_EQ(partial.Bytes(), "YWJjZGVmZ2g=");
 
     IO::MemoryStream single;
     {
