@@ -20,12 +20,6 @@ std::string TrimTrailingSlashes(std::string text) {
     return text;
 }
 
-std::optional<std::string> FindETag(const HeaderMap& headers) {
-    auto it = headers.find("ETag");
-    if (it == headers.end()) return std::nullopt;
-    return it->second;
-}
-
 void RemoveQuietly(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -183,18 +177,5 @@ Task<std::shared_ptr<IHttpDownloadFileResponse>> EngineHttpClient::HttpDownloadF
     }
     co_return std::make_shared<HttpDownloadFileResponse>(code, std::move(replyHeaders), outputPath);
 }
-
-// ---- responses ----
-
-EngineHttpClient::HttpGetResponse::HttpGetResponse(std::int32_t code, HeaderMap headers, std::optional<std::string> body)
-    : code_(code), headers_(std::move(headers)), eTag_(FindETag(headers_)), body_(std::move(body)) {}
-
-EngineHttpClient::HttpPostResponse::HttpPostResponse(std::int32_t code, HeaderMap headers,
-                                                     std::optional<std::string> body)
-    : code_(code), headers_(std::move(headers)), eTag_(FindETag(headers_)), body_(std::move(body)) {}
-
-EngineHttpClient::HttpDownloadFileResponse::HttpDownloadFileResponse(std::int32_t code, HeaderMap headers,
-                                                                     std::string outputPath)
-    : code_(code), headers_(std::move(headers)), eTag_(FindETag(headers_)), outputPath_(std::move(outputPath)) {}
 
 }  // namespace Http

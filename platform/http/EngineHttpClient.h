@@ -9,6 +9,11 @@
 
 namespace Http {
 
+namespace detail {
+template <class Interface>
+class BodyResponse;
+}
+
 // The HTTP client over the engine's web requests, made for one base URL. Its header map is shared by
 // every request it makes: a header set through any request stays on the client. The map goes only to
 // the client's own origin; a request to an absolute URL of another origin is sent without it.
@@ -41,8 +46,8 @@ public:
     class HttpGetRequest;
     class HttpPostRequest;
     class HttpDownloadFileRequest;
-    class HttpGetResponse;
-    class HttpPostResponse;
+    using HttpGetResponse = detail::BodyResponse<IHttpGetResponse>;
+    using HttpPostResponse = detail::BodyResponse<IHttpPostResponse>;
     class HttpDownloadFileResponse;
 
 private:
@@ -116,11 +121,16 @@ private:
     std::string outputPath_;
 };
 
-class EngineHttpClient::HttpGetResponse final : public IHttpGetResponse {
+namespace detail {
+// Code, headers and the entity tag read from them (its quotes already removed), fixed at construction.
+template <class Interface>
+class ResponseBase : public Interface {
 public:
-    HttpGetResponse(std::int32_t code, HeaderMap headers, std::optional<std::string> body);
+    ResponseBase(std::int32_t code, HeaderMap headers) : code_(code), headers_(std::move(headers)) {
+        auto it = headers_.find("ETag");
+        if (it != headers_.end()) eTag_ = it->second;
+    }
     const std::optional<std::string>& ETag() const override { return eTag_; }
-    const std::optional<std::string>& Body() const override { return body_; }
     std::int32_t ResponseCode() const override { return code_; }
     const HeaderMap& Headers() const override { return headers_; }
 
@@ -128,36 +138,29 @@ private:
     std::int32_t code_;
     HeaderMap headers_;
     std::optional<std::string> eTag_;
-    std::optional<std::string> body_;
 };
 
-class EngineHttpClient::HttpPostResponse final : public IHttpPostResponse {
+// A GET or POST reply: the body, none when the transport kept none.
+template <class Interface>
+class BodyResponse final : public ResponseBase<Interface> {
 public:
-    HttpPostResponse(std::int32_t code, HeaderMap headers, std::optional<std::string> body);
-    const std::optional<std::string>& ETag() const override { return eTag_; }
+    BodyResponse(std::int32_t code, HeaderMap headers, std::optional<std::string> body)
+        : ResponseBase<Interface>(code, std::move(headers)), body_(std::move(body)) {}
     const std::optional<std::string>& Body() const override { return body_; }
-    std::int32_t ResponseCode() const override { return code_; }
-    const HeaderMap& Headers() const override { return headers_; }
 
 private:
-    std::int32_t code_;
-    HeaderMap headers_;
-    std::optional<std::string> eTag_;
     std::optional<std::string> body_;
 };
+}  // namespace detail
 
-class EngineHttpClient::HttpDownloadFileResponse final : public IHttpDownloadFileResponse {
+// OutputPath is always the request's, whether or not the file was kept.
+class EngineHttpClient::HttpDownloadFileResponse final : public detail::ResponseBase<IHttpDownloadFileResponse> {
 public:
-    HttpDownloadFileResponse(std::int32_t code, HeaderMap headers, std::string outputPath);
-    const std::optional<std::string>& ETag() const override { return eTag_; }
+    HttpDownloadFileResponse(std::int32_t code, HeaderMap headers, std::string outputPath)
+        : ResponseBase(code, std::move(headers)), outputPath_(std::move(outputPath)) {}
     const std::string& OutputPath() const override { return outputPath_; }
-    std::int32_t ResponseCode() const override { return code_; }
-    const HeaderMap& Headers() const override { return headers_; }
 
 private:
-    std::int32_t code_;
-    HeaderMap headers_;
-    std::optional<std::string> eTag_;
     std::string outputPath_;
 };
 

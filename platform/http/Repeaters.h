@@ -115,6 +115,20 @@ using ResponseOf = typename Op::ResponseType;
 
 }  // namespace detail
 
+namespace detail {
+// The setters both repeaters share; R is the repeater class.
+template <class R>
+std::shared_ptr<R> SetMaxAttempts(std::shared_ptr<R> repeater, std::int32_t count) {
+    repeater->MaxAttempts = count;
+    return repeater;
+}
+// No attempt limit: the repeater must then be sent with a token that can cancel.
+template <class R>
+std::shared_ptr<R> MakeInfinity(std::shared_ptr<R> repeater) {
+    return SetMaxAttempts(std::move(repeater), 0);
+}
+}  // namespace detail
+
 namespace UniformRepeaterExtensions {
 template <class Op>
 std::shared_ptr<UniformRepeater<detail::ResponseOf<Op>>> AddUniformRepeater(std::shared_ptr<Op> operation) {
@@ -125,17 +139,8 @@ std::shared_ptr<UniformRepeater<T>> SetDelay(std::shared_ptr<UniformRepeater<T>>
     repeater->Delay = ms;
     return repeater;
 }
-template <class T>
-std::shared_ptr<UniformRepeater<T>> SetMaxAttempts(std::shared_ptr<UniformRepeater<T>> repeater, std::int32_t count) {
-    repeater->MaxAttempts = count;
-    return repeater;
-}
-// No attempt limit: the repeater must then be sent with a token that can cancel.
-template <class T>
-std::shared_ptr<UniformRepeater<T>> MakeInfinity(std::shared_ptr<UniformRepeater<T>> repeater) {
-    repeater->MaxAttempts = 0;
-    return repeater;
-}
+using detail::MakeInfinity;
+using detail::SetMaxAttempts;
 }  // namespace UniformRepeaterExtensions
 
 namespace IncrementalRepeaterExtensions {
@@ -153,17 +158,8 @@ std::shared_ptr<IncrementalRepeater<T>> SetMaxDelay(std::shared_ptr<IncrementalR
     repeater->MaxDelay = ms;
     return repeater;
 }
-template <class T>
-std::shared_ptr<IncrementalRepeater<T>> SetMaxAttempts(std::shared_ptr<IncrementalRepeater<T>> repeater,
-                                                       std::int32_t count) {
-    repeater->MaxAttempts = count;
-    return repeater;
-}
-template <class T>
-std::shared_ptr<IncrementalRepeater<T>> MakeInfinity(std::shared_ptr<IncrementalRepeater<T>> repeater) {
-    repeater->MaxAttempts = 0;
-    return repeater;
-}
+using detail::MakeInfinity;
+using detail::SetMaxAttempts;
 }  // namespace IncrementalRepeaterExtensions
 
 namespace InternetReachabilityWaiterExtensions {
