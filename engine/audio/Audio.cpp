@@ -42,6 +42,7 @@ bool Audio::Open() {
 }
 
 void Audio::Close() {
+    StopMaking();
     for (auto& [name, s] : effects_) FreeSound(s);
     for (auto& [name, g] : music_) FreeSound(g.sound);
     effects_.clear();
@@ -57,10 +58,13 @@ void Audio::Close() {
 }
 
 Audio::Sound Audio::MakeSound(const SoundBuffer& buffer) {
+    if (!open_ || buffer.samples.empty()) return Sound{};
+    return LoadWav(Synth::ToWav(buffer));
+}
+
+Audio::Sound Audio::LoadWav(const std::vector<std::uint8_t>& wav) {
     Sound s;
-    s.seconds = buffer.Seconds();
-    if (!open_ || buffer.samples.empty()) return s;
-    std::vector<std::uint8_t> wav = Synth::ToWav(buffer);
+    if (!open_ || wav.empty()) return s;
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     s.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // converted to the device format and copied
     if (!s.chunk) presentation_log::Warning(std::string("Audio: could not load a sound (") + Mix_GetError() + ")");
@@ -96,11 +100,88 @@ void Audio::RegisterMusic(const std::string& group, const SoundBuffer& loop) {
 }
 
 void Audio::RegisterBuiltIns() {
-    for (const auto& name : Synth::EffectNames())
-        if (!HasEffect(name)) RegisterEffect(name, Synth::Effect(name));
-    for (const char* group : {"menu", "play"})
-        if (!HasMusic(group)) RegisterMusic(group, Synth::MusicLoop(group));
+    // What to make: built-ins not registered yet, and (on an open device) built-ins registered
+    // without samples while no device was open.
+    std::vector<std::pair<std::string, bool>> toMake;
+    const auto wanted = [this](const Sound* sound) {
+        return !sound || (open_ && sound->builtIn && !sound->chunk && !sound->pending);
+    };
+    for (const auto& name : Synth::EffectNames()) {
+        auto it = effects_.find(name);
+        if (!wanted(it == effects_.end() ? nullptr : &it->second)) continue;
+        if (it == effects_.end()) it = effects_.emplace(name, Sound{}).first;
+        it->second.builtIn = true;
+        if (open_) toMake.emplace_back(name, false);
+    }
+    for (const char* group : {"menu", "play"}) {
+        auto it = music_.find(group);
+        if (!wanted(it == music_.end() ? nullptr : &it->second.sound)) continue;
+        if (it == music_.end()) {
+            Group g;
+            g.channel = static_cast<int>(music_.size()) % kMusicChannels;
+            it = music_.emplace(group, g).first;
+        }
+        it->second.sound.builtIn = true;
+        if (open_) toMake.emplace_back(group, true);
+    }
+    if (toMake.empty()) return;
+    for (const auto& [name, music] : toMake) (music ? music_[name].sound : effects_[name]).pending = true;
+    pendingCount_ += static_cast<int>(toMake.size());
+    if (maker_.joinable()) maker_.join();  // an earlier batch; it is short
+    maker_ = std::thread([this, toMake = std::move(toMake)] {
+        for (const auto& [name, music] : toMake) {
+            if (stopMaking_.load(std::memory_order_relaxed)) return;
+            MadeSound sound{name, music, Synth::ToWav(music ? Synth::MusicLoop(name) : Synth::Effect(name))};
+            std::lock_guard lock(madeLock_);
+            made_.push_back(std::move(sound));
+        }
+    });
 }
+
+void Audio::StopMaking() {
+    stopMaking_ = true;
+    if (maker_.joinable()) maker_.join();
+    stopMaking_ = false;
+    std::lock_guard lock(madeLock_);
+    made_.clear();
+    pendingCount_ = 0;
+}
+
+void Audio::LoadMadeSounds() {
+    std::vector<MadeSound> made;
+    {
+        std::lock_guard lock(madeLock_);
+        if (made_.empty()) return;
+        made.swap(made_);
+    }
+    for (MadeSound& m : made) {
+        --pendingCount_;
+        if (m.music) {
+            auto it = music_.find(m.name);
+            if (it == music_.end() || !it->second.sound.pending) continue;  // replaced meanwhile
+            Group& g = it->second;
+            g.sound = LoadWav(m.wav);
+            g.sound.builtIn = true;
+            if (g.playing && open_ && g.sound.chunk) {
+                Mix_PlayChannel(g.channel, g.sound.chunk, -1);
+                ApplyGroupVolume(g);
+            }
+        } else {
+            auto it = effects_.find(m.name);
+            if (it == effects_.end() || !it->second.pending) continue;
+            it->second = LoadWav(m.wav);
+            it->second.builtIn = true;
+        }
+    }
+}
+
+bool Audio::IsReady(const std::string& name) const {
+    if (auto it = effects_.find(name); it != effects_.end()) return it->second.chunk != nullptr;
+    if (auto it = music_.find(name); it != music_.end()) return it->second.sound.chunk != nullptr;
+    return false;
+}
+
+bool Audio::BuiltInsPending() const { return pendingCount_ > 0; }
 
 void Audio::PlayEffect(const std::string& name, bool loop) {
     auto it = effects_.find(name);
@@ -228,6 +309,7 @@ void Audio::SetMusicVolume(float volume) {
 }
 
 void Audio::Update(float dt) {
+    LoadMadeSounds();
     for (auto& [name, g] : music_) {
         if (!g.playing || g.fadeDuration <= 0) continue;
         g.fadeTime += std::max(0.0f, dt);

@@ -6,9 +6,13 @@
 #include "engine/audio/Synth.h"
 #include "engine/tween/Ease.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct Mix_Chunk;
@@ -35,8 +39,15 @@ public:
     void RegisterMusic(const std::string& group, const SoundBuffer& loop);
     bool HasEffect(const std::string& name) const { return effects_.count(name) > 0; }
     bool HasMusic(const std::string& group) const { return music_.count(group) > 0; }
-    // Every synthesised effect (Synth::EffectNames) and the music groups "menu" and "play".
+    // Every synthesised effect (Synth::EffectNames) and the music groups "menu" and "play". The names
+    // are registered at once; their samples are made on a worker thread only while a device is open
+    // (none are made without one) and loaded by Update as they come. An effect asked for before its
+    // samples are in is skipped (and counted); a music group asked for plays once they are in.
     void RegisterBuiltIns();
+    // Whether the sound or music group has its samples loaded on an open device.
+    bool IsReady(const std::string& name) const;
+    // Whether built-in sounds are still being made or wait for Update to load them.
+    bool BuiltInsPending() const;
 
     // Effects. An unknown name logs a warning once and plays nothing.
     void PlayEffect(const std::string& name, bool loop = false);
@@ -63,7 +74,13 @@ public:
 private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
-        float seconds = 0;
+        bool builtIn = false;  // registered by RegisterBuiltIns
+        bool pending = false;  // its samples are being made
+    };
+    struct MadeSound {
+        std::string name;
+        bool music = false;
+        std::vector<std::uint8_t> wav;
     };
     struct Group {
         Sound sound;
@@ -74,7 +91,10 @@ private:
         bool stopAtEnd = false;
     };
     Sound MakeSound(const SoundBuffer& buffer);
+    Sound LoadWav(const std::vector<std::uint8_t>& wav);
     void FreeSound(Sound& sound);
+    void StopMaking();
+    void LoadMadeSounds();
     void ApplyGroupVolume(Group& group);
 
     bool open_ = false;
@@ -86,6 +106,13 @@ private:
     std::map<std::string, int> playCounts_;
     std::map<std::string, int> effectChannels_;
     std::vector<std::string> warned_;
+
+    // Built-in sounds made off the main thread: the worker fills made_, Update empties it.
+    std::thread maker_;
+    std::atomic<bool> stopMaking_{false};
+    mutable std::mutex madeLock_;
+    std::vector<MadeSound> made_;
+    int pendingCount_ = 0;
 };
 
 }  // namespace loom

@@ -1,10 +1,13 @@
 #include "engine/os/Files.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -51,6 +54,44 @@ const char* KindOf(mode_t mode) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<bool> recording{false};
+std::mutex& RecordLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<fs::path>& Recorded() {
+    static std::vector<fs::path> paths;
+    return paths;
+}
+
+void Record(const fs::path& path) {
+    if (!recording.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(RecordLock());
+    auto& paths = Recorded();
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+}
+
+}  // namespace
+
+Files::ReadRecorder::ReadRecorder() {
+    std::lock_guard lock(RecordLock());
+    Recorded().clear();
+    recording.store(true, std::memory_order_release);
+}
+
+Files::ReadRecorder::~ReadRecorder() {
+    recording.store(false, std::memory_order_release);
+    std::lock_guard lock(RecordLock());
+    Recorded().clear();
+}
+
+std::vector<fs::path> Files::ReadRecorder::Paths() const {
+    std::lock_guard lock(RecordLock());
+    return Recorded();
+}
+
 std::optional<std::string> Files::Read(const fs::path& path, std::size_t maxBytes) {
     // O_NONBLOCK: opening a pipe with no writer must not wait; it is refused below.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -88,6 +129,7 @@ std::optional<std::string> Files::Read(const fs::path& path, std::size_t maxByte
         out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    Record(path);
     return out;
 }
 

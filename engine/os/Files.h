@@ -33,6 +33,18 @@ public:
     static bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes,
                                 const std::function<bool()>& beforeRename = {}, unsigned mode = 0600);
 
+    // Notes the path of every file Read reads (from any thread) while it lives; one at a time. For
+    // benches that measure against a plain read of the same files.
+    class ReadRecorder {
+    public:
+        ReadRecorder();
+        ~ReadRecorder();
+        ReadRecorder(const ReadRecorder&) = delete;
+        ReadRecorder& operator=(const ReadRecorder&) = delete;
+        // The paths read so far, each once, in the order of their first read.
+        std::vector<std::filesystem::path> Paths() const;
+    };
+
     // Temporary siblings WriteAtomically left behind for path (after a crash).
     static std::vector<std::filesystem::path> Temporaries(const std::filesystem::path& path);
     // Removes them; for the one writer of a folder.

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 
 namespace {
@@ -63,6 +67,39 @@ TEST(Audio, EffectsAndCrossFadingMusicWorkWithOrWithoutADevice) {
 
 namespace {
 
+// Built-in sounds are made off the main thread: their names answer at once, an effect asked for
+// before its samples are in is skipped, music asked for starts once they are in.
+TEST(Audio, BuiltInSoundsAreMadeOffTheMainThreadAndMusicStartsWhenReady) {
+    Audio audio;
+    if (!audio.Open()) GTEST_SKIP() << "no audio device (the dummy driver is set by the test runs)";
+    for (const auto& name : Synth::EffectNames()) EXPECT_TRUE(audio.HasEffect(name)) << name;
+    EXPECT_TRUE(audio.HasMusic("menu"));
+    audio.PlayMusic("menu");
+    audio.PlayEffect("click");  // ready or not: counted, never waited for
+    EXPECT_EQ(audio.PlayCount("click"), 1);
+    for (int frame = 0; frame < 20000 && audio.BuiltInsPending(); ++frame) {
+        audio.Update(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(audio.BuiltInsPending());
+    for (const auto& name : Synth::EffectNames()) EXPECT_TRUE(audio.IsReady(name)) << name;
+    EXPECT_TRUE(audio.IsReady("menu"));
+    EXPECT_TRUE(audio.IsMusicPlaying("menu"));
+    EXPECT_EQ(Mix_Playing(0), 1);  // the menu group's channel, started once its loop was in
+
+    // A sound registered by hand is kept over a built-in of the same name still being made.
+    audio.Close();
+    ASSERT_TRUE(audio.Open());
+    audio.RegisterEffect("coin", Synth::Effect("click"));
+    EXPECT_TRUE(audio.IsReady("coin"));
+    for (int frame = 0; frame < 20000 && audio.BuiltInsPending(); ++frame) {
+        audio.Update(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(audio.IsReady("coin"));
+    audio.Close();
+}
+
 TEST(Audio, WithoutADeviceItStaysSilentButKeepsItsState) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     std::string saved = old ? old : "";
@@ -71,6 +108,10 @@ TEST(Audio, WithoutADeviceItStaysSilentButKeepsItsState) {
         loom::Audio audio;
         EXPECT_FALSE(audio.Open());
         EXPECT_FALSE(audio.IsOpen());
+        // The built-in names are there, and no samples are made for a device that is not open.
+        for (const auto& name : Synth::EffectNames()) EXPECT_TRUE(audio.HasEffect(name)) << name;
+        EXPECT_FALSE(audio.BuiltInsPending());
+        EXPECT_FALSE(audio.IsReady("click"));
         audio.PlayEffect("click");
         EXPECT_EQ(audio.PlayCount("click"), 1);
         audio.PlayMusic("menu", 0.2f);
