@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace loom {
 
@@ -19,6 +20,17 @@ SdlPlatform::SdlPlatform(Options options) : options_(std::move(options)) {
     device_ = options_.headless ? RenderDevice::CreateHeadless(options_.width, options_.height)
                                 : RenderDevice::CreateWindowed(options_.title, options_.width, options_.height);
     SyncScreen();
+    if (!options_.headless) {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(device_->Window());
+        const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+        frameRateCap_ = known ? mode.refresh_rate : 60;
+        SDL_RendererInfo info{};
+        const bool named = SDL_GetRendererInfo(device_->Raw(), &info) == 0 && info.name;
+        presentation_log::Info(std::string("Render: drawing with the ") + (named ? info.name : "unknown") +
+                               " renderer; at most " + std::to_string(frameRateCap_) + " frames a second" +
+                               (known ? "" : " (display refresh rate unknown)"));
+    }
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::CreateHeadless(int width, int height) {

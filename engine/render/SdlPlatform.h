@@ -34,6 +34,7 @@ public:
     void Stop(Engine& engine) override;
 
     RenderDevice& Device() { return *device_; }
+    int FrameRateCap() const override { return frameRateCap_; }
     // Saves the last drawn frame: JPEG for .jpg/.jpeg, PNG otherwise.
     bool SaveFrame(const std::filesystem::path& path) const;
     std::int64_t FramesDrawn() const { return framesDrawn_; }
@@ -43,6 +44,7 @@ private:
 
     Options options_;
     std::unique_ptr<RenderDevice> device_;
+    int frameRateCap_ = 0;
     std::int64_t framesDrawn_ = 0;
 };
 

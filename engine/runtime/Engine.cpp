@@ -145,6 +145,12 @@ void Engine::RunFrame() {
     inFrame_ = false;
 }
 
+double Engine::PacingWait(int targetFrameRate, int platformCap, double frameStart, double now) {
+    const int rate = targetFrameRate > 0 ? targetFrameRate : platformCap;
+    if (rate <= 0) return 0;
+    return std::max(0.0, frameStart + 1.0 / rate - now);
+}
+
 std::int64_t Engine::Run(std::int64_t maxFrames, double maxSeconds) {
     platform_->Start(*this);
     std::int64_t frames = 0;
@@ -155,8 +161,8 @@ std::int64_t Engine::Run(std::int64_t maxFrames, double maxSeconds) {
         double frameStart = clock_->Now();
         RunFrame();
         ++frames;
-        if (paced && targetFrameRate_ > 0) {
-            double wait = frameStart + 1.0 / targetFrameRate_ - clock_->Now();
+        if (paced) {
+            const double wait = PacingWait(targetFrameRate_, platform_->FrameRateCap(), frameStart, clock_->Now());
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }

@@ -98,6 +98,9 @@ public:
     // Frames per second the loop aims at on a real clock; <= 0: as fast as the platform presents.
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Seconds a windowed frame that started at `frameStart` sleeps at `now`: to the target frame
+    // rate when one is set, else to the platform's cap (IPlatform::FrameRateCap), else not at all.
+    static double PacingWait(int targetFrameRate, int platformCap, double frameStart, double now);
 
     using HookId = std::uint64_t;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);

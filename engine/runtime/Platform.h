@@ -24,6 +24,10 @@ public:
     virtual void Render(Engine&) {}
     virtual void Present(Engine&) {}
     virtual void Stop(Engine&) {}
+    // The frames a second a windowed run holds itself to when no target frame rate is set: the
+    // display's refresh rate. Presenting may or may not wait for the display (a virtual display
+    // claims to and does not), so the engine paces itself either way; 0 leaves it unpaced.
+    virtual int FrameRateCap() const { return 0; }
 };
 
 class HeadlessPlatform final : public IPlatform {};

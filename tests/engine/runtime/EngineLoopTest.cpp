@@ -91,6 +91,28 @@ TEST(EngineLoop, RunStopsAtTheLimitOrOnQuit) {
     EXPECT_EQ(engine.Run(100), 3);
 }
 
+// A windowed frame sleeps out the rest of its share of a second: the target frame rate when set,
+// else the platform's cap (a display that does not hold presents to its refresh rate), else none.
+TEST(EngineLoop, WindowedFramesArePacedToTheTargetOrThePlatformsCap) {
+    const struct {
+        int target;
+        int cap;
+        double elapsed;
+        double wait;
+    } cases[] = {
+        {60, 0, 0.004, 1.0 / 60 - 0.004},  // the target
+        {-1, 60, 0.004, 1.0 / 60 - 0.004}, // no target: the platform's cap
+        {30, 60, 0.010, 1.0 / 30 - 0.010}, // a target wins over the cap
+        {-1, 0, 0.004, 0.0},               // neither: unpaced
+        {-1, 120, 0.020, 0.0},             // a frame longer than its share does not sleep
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(loom::Engine::PacingWait(c.target, c.cap, 100.0, 100.0 + c.elapsed), c.wait, 1e-9)
+            << c.target << " " << c.cap << " " << c.elapsed;
+    }
+    EXPECT_EQ(loom::HeadlessPlatform().FrameRateCap(), 0);
+}
+
 TEST(EngineLoop, PointerInputFromScriptedEvents) {
     loom::TestDriver driver;
     driver.PointerDown({10, 20});
