@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/os/Crypto.h"
 #include "engine/os/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/SceneObject.h"
@@ -31,6 +32,10 @@ std::string WordsDBManager::BonusPath(Languages language) {
 
 std::string WordsDBManager::IndexPath(Languages language) {
     return "WordsDB/AllInOneSortedWords/" + TvConstants::LanguageName(language) + "STRSuitableWordsCache";
+}
+
+std::string WordsDBManager::IndexChecksumPath(Languages language) {
+    return IndexPath(language) + "Words";
 }
 
 void WordsDBManager::Awake() {
@@ -103,6 +108,7 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     }
 
     std::vector<std::string> entries = WordText::SplitLines(*wordsText);
+    const std::string wordsDigest = loom::Crypto::Hex(loom::Crypto::Sha256(*wordsText));
     wordsText.reset();
     if (std::none_of(entries.begin(), entries.end(), [](const std::string& entry) {
             const std::size_t length = WordText::Length(entry);
@@ -194,6 +200,17 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
                                      "suitable-words index",
                                      indexPath, langName));
         co_return;
+    }
+    // The index numbers the lines of one word list: shipped beside it, the checksum of that list.
+    // An index made for another list would give the daily generator wrong partners, so it is not used.
+    if (std::optional<std::string> made = loom::Resources::LoadText(IndexChecksumPath(lang))) {
+        const std::string expected = made->substr(0, made->find_first_of("\r\n"));
+        if (expected != wordsDigest) {
+            loom::Log::Error(fmt::format("WordsDBManager: {} was made for another word list than {} (checksum "
+                                         "mismatch); the daily levels of {} are made without it",
+                                         indexPath, wordsPath, langName));
+            index = nlohmann::json::array();
+        }
     }
     _wordConnectionsDB = std::move(index);
     SetProgress(0.9f);

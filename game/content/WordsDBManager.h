@@ -33,6 +33,10 @@ class StatePersister;
 //   "WordsDB/AllInOneSortedWords/" + language + "STRSuitableWordsCache"
 //       JSON array indexed by word length L; element L lists {"word", "sw"} per main word of L
 //       letters, "sw"[n] the main-list entry numbers of its partner words of n letters
+//   "WordsDB/AllInOneSortedWords/" + language + "STRSuitableWordsCacheWords"
+//       the SHA-256 (hexadecimal) of the main list the index was made for; when it differs from the
+//       list loaded the index is not used (an error line), and the daily generator works from the
+//       length lists. An index shipped without it is used as it is.
 //
 // Lists are split by WordText::SplitLines and numbered from 0 in that order, empty entries
 // included; the index refers to these numbers. Words have 2 to 7 letters; entries of 0 or 1
@@ -92,6 +96,7 @@ public:
     static std::string QuotePath(Languages language);
     static std::string BonusPath(Languages language);
     static std::string IndexPath(Languages language);
+    static std::string IndexChecksumPath(Languages language);
 
 protected:
     void Awake() override;

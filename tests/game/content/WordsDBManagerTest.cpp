@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "ContentFixture.h"
+#include "engine/os/Crypto.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -109,6 +110,39 @@ TEST_F(WordsDB, AListWithoutAPlayableWordIsNotLoaded) {
         ASSERT_TRUE(LoadAll());
         EXPECT_FALSE(Sp().startWordsLoaded);
         EXPECT_EQ(log_.Count(loom::LogLevel::Error, "holds no word of 2 to 7 letters"), 1u);
+        loom::Destroy(&db_->Owner());
+        engine_.RunFrame();
+    }
+}
+
+TEST_F(WordsDB, AnIndexMadeForAnotherWordListIsNotUsed) {
+    const std::string digest = loom::Crypto::Hex(loom::Crypto::Sha256(kEnWords));
+    struct Case {
+        const char* name;
+        std::string checksum;  // empty: none shipped
+        bool used;
+    };
+    const Case cases[] = {
+        {"matching", digest + "\n", true},
+        {"none shipped", "", true},
+        {"shifted list", loom::Crypto::Hex(loom::Crypto::Sha256("DOG\r\nCAT\r\nA")) + "\n", false},
+        {"garbage", "not a checksum", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteEnglish();
+        if (c.checksum.empty()) {
+            RemoveAsset("WordsDB/AllInOneSortedWords/enSTRSuitableWordsCacheWords.txt");
+        } else {
+            WriteAsset("WordsDB/AllInOneSortedWords/enSTRSuitableWordsCacheWords.txt", c.checksum);
+        }
+        log_.Clear();
+        Sp().startWordsLoaded = false;
+        Create();
+        ASSERT_TRUE(LoadAll());
+        EXPECT_TRUE(Sp().startWordsLoaded);  // the lists themselves are good
+        EXPECT_EQ(db_->GetSuitableWords("CAT", 3).has_value(), c.used);
+        EXPECT_EQ(log_.Count(loom::LogLevel::Error, "checksum mismatch"), c.used ? 0u : 1u);
         loom::Destroy(&db_->Owner());
         engine_.RunFrame();
     }

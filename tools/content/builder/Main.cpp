@@ -14,6 +14,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include <openssl/sha.h>
+
 #include "tools/content/lib/CrosswordGenerator.h"
 #include "tools/content/builder/WordSources.h"
 #include "tools/content/lib/ContentValidator.h"
@@ -97,6 +99,20 @@ std::vector<KitchenSource> LoadKitchens(const std::string& path) {
         }
     }
     return out;
+}
+
+// Hexadecimal SHA-256 of the bytes: the game checks that a suitable-words index belongs to the word
+// list it numbers.
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : digest) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -299,7 +315,8 @@ int main(int argc, char** argv) {
                     auto& lw = words[static_cast<size_t>(l)];
                     lw = BuildLanguageWords(l, paths, forced);
                     const std::string ln = kLanguageNames[l];
-                    WriteText(outDir + "/WordsDB/AllInOne/" + ln + "Words.txt", JoinLines(lw.main));
+                    const std::string mainText = JoinLines(lw.main);
+                    WriteText(outDir + "/WordsDB/AllInOne/" + ln + "Words.txt", mainText);
                     std::string quotes;
                     for (size_t i = 0; i < lw.ranks.size(); ++i) quotes += (i ? "\n" : "") + std::to_string(lw.ranks[i]);
                     WriteText(outDir + "/WordsDB/AllInOne/" + ln + "Quote.txt", quotes);
@@ -309,6 +326,8 @@ int main(int argc, char** argv) {
                     WriteText(dataDir + "/blocklist/" + ln + ".txt", JoinLines(block) + "\n");
                     auto index = BuildIndex(lw.main, partners[static_cast<size_t>(l)]);
                     WriteText(outDir + "/WordsDB/AllInOneSortedWords/" + ln + "STRSuitableWordsCache.json", IndexText(index));
+                    WriteText(outDir + "/WordsDB/AllInOneSortedWords/" + ln + "STRSuitableWordsCacheWords.txt",
+                              Sha256Hex(mainText) + "\n");
                     CrosswordInput input;
                     input.main = lw.main;
                     input.keywordForLevel = keywordForLevel;
