@@ -102,12 +102,12 @@ void Os::SetProcessLauncherForTests(ProcessLauncher launcher) {
 std::string Os::DeviceUniqueIdentifier() {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    if (auto machine = Files::Read("/etc/machine-id")) {
+    if (auto machine = Files::Read("/etc/machine-id", Files::kSmallReadLimit)) {
         while (!machine->empty() && std::isspace(static_cast<unsigned char>(machine->back()))) machine->pop_back();
         if (!machine->empty()) return Crypto::Hex(Crypto::Sha256("tavolin device:" + *machine)).substr(0, 32);
     }
     const auto path = Paths::DataFile("device-id");
-    if (auto stored = Files::Read(path); stored && stored->size() == 32) return *stored;
+    if (auto stored = Files::Read(path, Files::kSmallReadLimit); stored && stored->size() == 32) return *stored;
     std::string id = Crypto::Hex(Crypto::RandomBytes(16));
     Files::WriteAtomically(path, id);
     return id;
