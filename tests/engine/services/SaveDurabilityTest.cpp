@@ -168,6 +168,37 @@ TEST_F(SaveDurabilityTest, SealedValuesAreCarriedUntilTheirKeyComesBack) {
     }
 }
 
+TEST_F(SaveDurabilityTest, TheInstallKeyIsUsedOnlyAsAPrivateFileOfItsOwner) {
+    SecurePreferences::SetInt("coins", 42);
+    ASSERT_TRUE(Preferences::Save());
+    const fs::path copy = Folder() / "key-copy";
+    fs::copy_file(KeyPath(), copy);
+
+    // Readable by others: still the key, made owner-only again.
+    fs::permissions(KeyPath(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::others_read);
+    {
+        loom::LogCapture capture;
+        Preferences::Reload();
+        EXPECT_EQ(SecurePreferences::GetInt("coins"), 42);
+        EXPECT_EQ(capture.Count(LogLevel::Warning, "could be read by others"), 1u);
+        EXPECT_EQ(fs::status(KeyPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    // A link in its place (to a file that holds the right bytes) is not taken: the values wait sealed.
+    fs::remove(KeyPath());
+    fs::create_symlink(copy, KeyPath());
+    {
+        loom::LogCapture capture;
+        Preferences::Reload();
+        EXPECT_FALSE(SecurePreferences::HasKey("coins"));
+        EXPECT_EQ(loom::PreferenceStorage::Shared().CarriedCount(), 1u);
+        EXPECT_EQ(capture.Count(LogLevel::Error, "not a regular file"), 1u);
+    }
+    fs::copy_file(copy, KeyPath(), fs::copy_options::overwrite_existing);
+    Preferences::Reload();
+    EXPECT_EQ(SecurePreferences::GetInt("coins"), 42);
+}
+
 TEST_F(SaveDurabilityTest, OnlyRegularFilesWithinTheirLimitAreRead) {
     const fs::path fifo = Folder() / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
