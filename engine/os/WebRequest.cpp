@@ -290,8 +290,10 @@ private:
         }
         if (failure.empty()) {
             std::lock_guard lock(r.mutex_);
-            r.responseHeaders_ = std::move(t.replyHeaders);
-            if (r.file_.empty()) r.text_ = std::move(t.body);
+            if (!r.done_.load()) {  // an abort that came first keeps the request empty
+                r.responseHeaders_ = std::move(t.replyHeaders);
+                if (r.file_.empty()) r.text_ = std::move(t.body);
+            }
         }
         r.Complete(failure.empty() ? code : 0, !failure.empty(), failure);
         Post(r);
@@ -307,16 +309,19 @@ private:
                 starts.swap(starts_);
                 aborts.swap(aborts_);
             }
-            for (auto& request : starts) Begin(std::move(request));
+            // Aborts first: a request started again at once may reuse the file an aborted one wrote.
             for (const auto& request : aborts) {
                 for (auto it = transfers_.begin(); it != transfers_.end(); ++it) {
                     if (it->second->request != request) continue;
                     auto transfer = std::move(it->second);
                     transfers_.erase(it);
                     Cleanup(*transfer);
+                    // An aborted download leaves no partial file behind.
+                    if (!request->file_.empty()) std::remove(request->file_.c_str());
                     break;
                 }
             }
+            for (auto& request : starts) Begin(std::move(request));
             int running = 0;
             curl_multi_perform(multi_, &running);
             int queued = 0;

@@ -184,7 +184,10 @@ CommonAppHost::CommonAppHost(std::shared_ptr<Ioc::IServiceContainer> container,
       plugins_(std::move(plugins)) {}
 
 void CommonAppHost::RegisterSelf() {
-    Ioc::AddSingletonService<CommonAppHost, IAppHost>(*container_, shared_from_this(), Ioc::ServiceBindingOptions::Exclusive);
+    // The container is the host's own: it gets a pointer that does not own the host, or the two would
+    // keep each other alive for ever.
+    std::shared_ptr<CommonAppHost> unowned(std::shared_ptr<void>(), this);
+    Ioc::AddSingletonService<CommonAppHost, IAppHost>(*container_, std::move(unowned), Ioc::ServiceBindingOptions::Exclusive);
 }
 
 std::shared_ptr<CommonAppHostDummy> CommonAppHostDummy::Create(std::shared_ptr<Ioc::IServiceContainer> container,

@@ -182,6 +182,10 @@ TEST_F(HostTest, ContainerCanBeSetOnlyBeforeUse) {
     EXPECT_EQ(host->ServiceContainer(), container);
     EXPECT_THROW(builder->SetServiceContainer(std::make_shared<Modules::General::Ioc::ServiceContainer>()),
                  Modules::General::InvalidOperationException);
+    EXPECT_EQ(container->GetService<IAppHost>(), host);
+    std::weak_ptr<IAppHost> weak = host;
+    host.reset();
+    EXPECT_TRUE(weak.expired());  // its own container does not keep the host alive
 }
 
 struct Progress : Modules::Kiln::Storage::DataModelSingleton<Progress> {
