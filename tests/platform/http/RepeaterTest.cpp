@@ -1,4 +1,5 @@
 #include "platform/http/HttpExtensions.h"
+#include "platform/http/ReachabilityHandlerSource.h"
 #include "platform/http/Repeaters.h"
 #include "tests/platform/http/HttpTestFixture.h"
 
@@ -131,6 +132,27 @@ TEST_F(RepeaterTest, WaiterHoldsTheSendUntilTheNetworkIsBack) {
     clock.AdvanceMilliseconds(1);
     EXPECT_EQ(Await(task)->ResponseCode(), 200);
     EXPECT_EQ(server.Count("/w"), 1u);
+    SetInternetReachabilitySource(nullptr);
+}
+
+TEST_F(RepeaterTest, WaiterFollowsThePlatformHandlerOnceBound) {
+    struct Silent : Modules::Networking::Reachability {
+        using Reachability::Reachability;
+        Modules::Networking::NetworkStatus GetNetworkStatus() override {
+            return Modules::Networking::NetworkStatus::NotReachable;
+        }
+    };
+    Modules::Networking::ReachabilityHandler handler(
+        [](Modules::Networking::Reachability::Setter setter) { return std::make_unique<Silent>(std::move(setter)); });
+    SetInternetReachabilitySource(std::make_shared<ReachabilityHandlerSource>(handler));
+    server.Respond("/h", 200, "h");
+    auto task = InternetReachabilityWaiterExtensions::AddInternetReachabilityWaiter(client->Get("/h"))->SendAsync({});
+    handler.SetNetworkStatus(Modules::Networking::NetworkStatus::NotReachable);
+    clock.AdvanceMilliseconds(1000);
+    EXPECT_EQ(server.Count("/h"), 0u);
+    handler.SetNetworkStatus(Modules::Networking::NetworkStatus::ReachableViaWiFi);
+    clock.AdvanceMilliseconds(1000);
+    EXPECT_EQ(Await(task)->ResponseCode(), 200);
     SetInternetReachabilitySource(nullptr);
 }
 
