@@ -20,9 +20,12 @@ struct InitializationQueue::WatchState {
     double startedAt = 0;
     bool active = false;
     bool warned = false;
+    std::function<bool()> awaitingPlayer;  // true while the service waits for the player's answer
+    std::function<void()> onLimit;         // passes the service over
 };
 
-// Names a service that has not reported within kReportWarningSeconds of real time.
+// Names a service that has not reported within kReportWarningSeconds of real time, and passes it over
+// unless it is waiting for the player.
 class InitializationQueueWatch final : public loom::Component {
 public:
     explicit InitializationQueueWatch(std::shared_ptr<InitializationQueue::WatchState> state)
@@ -33,14 +36,46 @@ protected:
         auto& state = *state_;
         if (!state.active || state.warned) return;
         if (loom::Time::RealtimeSinceStartup() - state.startedAt < InitializationQueue::kReportWarningSeconds) return;
+        if (state.awaitingPlayer && state.awaitingPlayer()) return;
         state.warned = true;
         CustomDebug::Write(LogLevel::Warning, "InitializationQueue: " + state.serviceName +
-                                                  " has not reported its start after 10 seconds");
+                                                  " has not reported its start after 10 seconds; going on without it");
+        if (auto onLimit = state.onLimit) onLimit();
     }
 
 private:
     std::shared_ptr<InitializationQueue::WatchState> state_;
 };
+
+namespace {
+
+// Lives on the object made from a service template while the service is bound: when the object goes,
+// the registration goes with it, so the container never hands out the destroyed component.
+class InitializationQueueBindingGuard final : public loom::Component {
+public:
+    InitializationQueueBindingGuard(std::weak_ptr<bool> queueAlive, Ioc::IServiceContainer& container,
+                                    std::shared_ptr<Ioc::ServiceFluentDescriptor<>> descriptor, std::string name)
+        : queueAlive_(std::move(queueAlive)), container_(container), descriptor_(std::move(descriptor)),
+          name_(std::move(name)) {}
+
+    ~InitializationQueueBindingGuard() override {
+        if (queueAlive_.expired()) return;  // the queue and its container are gone
+        try {
+            if (container_.RemoveService(*descriptor_))
+                CustomDebug::Write(LogLevel::Information, "InitializationQueue: " + name_ + " unbound, its object was destroyed");
+        } catch (const std::exception& error) {
+            CustomDebug::Write(LogLevel::Warning, "InitializationQueue: " + name_ + " not unbound: " + error.what());
+        }
+    }
+
+private:
+    std::weak_ptr<bool> queueAlive_;
+    Ioc::IServiceContainer& container_;
+    std::shared_ptr<Ioc::ServiceFluentDescriptor<>> descriptor_;
+    std::string name_;
+};
+
+}  // namespace
 
 struct InitializationQueue::Run {
     std::vector<InitializableService> queue;
@@ -50,6 +85,7 @@ struct InitializationQueue::Run {
 struct InitializationQueue::Pending {
     InitializableService entry;
     bool reported = false;
+    bool passedOver = false;  // the watch went on without it
 };
 
 namespace {
@@ -70,7 +106,7 @@ SupportedPlarforms BuildFlag() {
 }
 
 // The component of `type` on the template's root, as a service object. The object lives across scene
-// loads for the process; the container only refers to it.
+// loads; the container only refers to it, and the binding goes when the object does (the guard above).
 Object ComponentOf(loom::SceneObject& root, const Type& type) {
     for (loom::Component* component : root.GetComponents<loom::Component>()) {
         const Type* own = Type::FindByCppType(typeid(*component));
@@ -91,7 +127,11 @@ InitializationQueue& InitializationQueue::Instance() {
 InitializationQueue::InitializationQueue(Ioc::IServiceContainer& container)
     : defaultContainer_(container), watchState_(std::make_shared<WatchState>()) {}
 
-InitializationQueue::~InitializationQueue() { watchState_->active = false; }
+InitializationQueue::~InitializationQueue() {
+    watchState_->active = false;
+    watchState_->onLimit = nullptr;
+    watchState_->awaitingPlayer = nullptr;
+}
 
 InitializationQueue& InitializationQueue::SetOnComplete(CompleteCallback callback) {
     onComplete_ = std::move(callback);
@@ -153,6 +193,7 @@ bool InitializationQueue::CreateService(const InitializableService& entry, Initi
         if (!root) return false;
         loom::DontDestroyOnLoad(root);
         created.registerable = ComponentOf(*root, *entry.serviceType);
+        created.templateObject = root;
     } else if (entry.serviceAsset) {
         created.registerable = entry.serviceAsset;
     } else {
@@ -179,9 +220,12 @@ void InitializationQueue::Apply() {
     StartHead(run);
 }
 
-void InitializationQueue::Watch(const InitializableService* entry) {
+void InitializationQueue::Watch(const InitializableService* entry, const std::shared_ptr<Run>& run,
+                                const std::shared_ptr<Pending>& pending) {
     if (!entry) {
         watchState_->active = false;
+        watchState_->onLimit = nullptr;
+        watchState_->awaitingPlayer = nullptr;
         return;
     }
     if (!watch_) {
@@ -193,34 +237,77 @@ void InitializationQueue::Watch(const InitializableService* entry) {
     watchState_->startedAt = loom::Time::RealtimeSinceStartup();
     watchState_->warned = false;
     watchState_->active = true;
+    std::weak_ptr<Pending> weakPending = pending;
+    watchState_->onLimit = [this, run, weakPending] {
+        if (auto p = weakPending.lock()) PassOver(run, p);
+    };
+    watchState_->awaitingPlayer = [weakPending] {
+        auto p = weakPending.lock();
+        if (!p) return false;
+        auto waits = p->entry.registerable.As<IAwaitsPlayer>();
+        return waits && waits->IsAwaitingPlayer();
+    };
 }
 
 void InitializationQueue::StartHead(const std::shared_ptr<Run>& run) {
     auto pending = std::make_shared<Pending>();
     pending->entry = std::move(run->queue.front());
     run->queue.erase(run->queue.begin());
-    Watch(&pending->entry);
+    Watch(&pending->entry, run, pending);
     onServicePreInit_(pending->entry.registerable);
     auto service = pending->entry.registerable.As<IInitializableService>();
     if (!service) {
         OnReported(run, pending, false, InitializationStatus::Success);
         return;
     }
-    service->InitializeService(
-        defaultContainer_, [this, run, pending] { OnReported(run, pending, false, InitializationStatus::Success); },
-        [this, run, pending](IInitializableService*, InitializationStatus status) {
-            OnReported(run, pending, true, status);
-        });
+    try {
+        service->InitializeService(
+            defaultContainer_, [this, run, pending] { OnReported(run, pending, false, InitializationStatus::Success); },
+            [this, run, pending](IInitializableService*, InitializationStatus status) {
+                OnReported(run, pending, true, status);
+            });
+    } catch (const std::exception& error) {
+        const std::string name = pending->entry.serviceType->FullName();
+        if (pending->reported) {
+            CustomDebug::Write(LogLevel::Error, "InitializationQueue: " + name + " threw after its report: " + error.what());
+            return;
+        }
+        CustomDebug::Write(LogLevel::Error, "InitializationQueue: " + name + " failed to start: " + error.what());
+        OnReported(run, pending, true, InitializationStatus::Failed);
+    }
+}
+
+void InitializationQueue::PassOver(const std::shared_ptr<Run>& run, const std::shared_ptr<Pending>& pending) {
+    if (pending->reported || pending->passedOver || run != run_) return;
+    pending->passedOver = true;
+    Watch(nullptr);
+    if (run->stopped) return;
+    if (!run->queue.empty()) {
+        StartHead(run);
+        return;
+    }
+    run->stopped = true;
+    if (onComplete_) onComplete_();
 }
 
 void InitializationQueue::OnReported(const std::shared_ptr<Run>& run, const std::shared_ptr<Pending>& pending,
                                      bool failed, InitializationStatus status) {
+    const std::string name = pending->entry.serviceType->FullName();
     if (pending->reported) {
-        CustomDebug::Write(LogLevel::Warning, "InitializationQueue: " + pending->entry.serviceType->FullName() +
+        CustomDebug::Write(LogLevel::Warning, "InitializationQueue: " + name +
                                                   " reported its start twice; the second report is ignored");
         return;
     }
     pending->reported = true;
+    if (pending->passedOver) {
+        // The run went on without it: a late success binds it, nothing starts or stops.
+        CustomDebug::Write(LogLevel::Warning, "InitializationQueue: " + name + " reported " +
+                                                  (failed ? ToString(status) : std::string("Success")) +
+                                                  " after the queue went on without it");
+        if (failed && onError_) onError_(pending->entry.registerable, status);
+        if (!failed || status == InitializationStatus::Warning) Bind(pending->entry);
+        return;
+    }
     if (run == run_) Watch(nullptr);
     if (failed) {
         if (onError_) onError_(pending->entry.registerable, status);
@@ -232,13 +319,23 @@ void InitializationQueue::OnReported(const std::shared_ptr<Run>& run, const std:
     Complete(run, pending->entry);
 }
 
-void InitializationQueue::Complete(const std::shared_ptr<Run>& run, const InitializableService& entry) {
-    if (entry.bindTo) {
-        Ioc::CreateService(defaultContainer_, *entry.serviceType)
-            .SetImplementationInstance(entry.registerable)
-            .BindTo(*entry.bindTo, Ioc::ServiceBindingOptions::None)
-            .AsSingleton();
+void InitializationQueue::Bind(const InitializableService& entry) {
+    if (!entry.bindTo) return;
+    if (entry.templateObject.WasSet() && !entry.templateObject) {
+        CustomDebug::Write(LogLevel::Warning, "InitializationQueue: " + entry.serviceType->FullName() +
+                                                  " not bound, its object was destroyed");
+        return;
     }
+    auto descriptor = std::make_shared<Ioc::ServiceFluentDescriptor<>>(Ioc::CreateService(defaultContainer_, *entry.serviceType));
+    descriptor->SetImplementationInstance(entry.registerable).BindTo(*entry.bindTo, Ioc::ServiceBindingOptions::None).AsSingleton();
+    if (loom::SceneObject* object = entry.templateObject.Get()) {
+        object->AddComponent<InitializationQueueBindingGuard>(alive_, defaultContainer_, descriptor,
+                                                              entry.serviceType->FullName());
+    }
+}
+
+void InitializationQueue::Complete(const std::shared_ptr<Run>& run, const InitializableService& entry) {
+    Bind(entry);
     onServicePostInit_();
     if (run->stopped) return;
     if (!run->queue.empty()) {

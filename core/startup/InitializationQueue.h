@@ -17,16 +17,33 @@
 #include "core/system/Exceptions.h"
 #include "core/system/Object.h"
 #include "engine/runtime/Handle.h"
+#include "engine/runtime/SceneObject.h"
 
 namespace Modules::General {
 
 class InitializationQueueWatch;
 
+// A queued service that may wait for the player's answer (a popup) before it reports: while it says
+// so, the queue's watch does not pass it over.
+class IAwaitsPlayer {
+public:
+    virtual ~IAwaitsPlayer() = default;
+    virtual bool IsAwaitingPlayer() const = 0;
+};
+
+MODULES_INTERFACE(IAwaitsPlayer, "Modules.General.IAwaitsPlayer")
+
 // Brings the service layer up: creates one object per listed service class, sorts them by their
 // declared order and starts them strictly one at a time on the main thread. A service becomes
 // resolvable in the container (under its declared abstraction) only when it reports completion; a
-// Warning report lets the run go on, any other error report stops it for good. The queue has no
-// time-out; a service that has not reported after 10 seconds is named in a warning line.
+// Warning report lets the run go on, any other error report stops it for good, and so does an
+// exception thrown from a service's start (reported through the error callback as Failed, its text
+// logged). A service that has not reported after kReportWarningSeconds of real time is named in a
+// warning line and the run goes on with the next service without it, unless the service says it is
+// waiting for the player (IAwaitsPlayer); a report that comes after that binds the service, nothing
+// more. A service made from an object template stays bound only while its object lives: destroying
+// the object removes the registration, so the container never hands out a destroyed component.
+// The queue's container must outlive the queue.
 class InitializationQueue {
 public:
     using CompleteCallback = std::function<void()>;
@@ -40,9 +57,11 @@ public:
         std::string serviceTemplate;
         Object serviceAsset;
         Object registerable;
+        // The object made from the template (queue copies of template entries only).
+        loom::Handle<loom::SceneObject> templateObject;
     };
 
-    // Seconds after which a service that has not reported is named in a warning line.
+    // Seconds after which a service that has not reported is named in a warning line and passed over.
     static constexpr double kReportWarningSeconds = 10.0;
 
     // The process-wide queue over the global container of Services.
@@ -101,7 +120,10 @@ private:
     void OnReported(const std::shared_ptr<Run>& run, const std::shared_ptr<Pending>& pending, bool failed,
                     InitializationStatus status);
     void Complete(const std::shared_ptr<Run>& run, const InitializableService& entry);
-    void Watch(const InitializableService* entry);
+    void Watch(const InitializableService* entry, const std::shared_ptr<Run>& run = nullptr,
+               const std::shared_ptr<Pending>& pending = nullptr);
+    void PassOver(const std::shared_ptr<Run>& run, const std::shared_ptr<Pending>& pending);
+    void Bind(const InitializableService& entry);
 
     Ioc::IServiceContainer& defaultContainer_;
     std::vector<InitializableService> services_;
@@ -110,6 +132,7 @@ private:
     Event<void(const Object& service)> onServicePreInit_;
     Event<void()> onServicePostInit_;
     std::shared_ptr<Run> run_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // read by the template bindings' guards
     struct WatchState;
     std::shared_ptr<WatchState> watchState_;
     loom::Handle<InitializationQueueWatch> watch_;

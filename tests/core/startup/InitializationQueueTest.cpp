@@ -22,6 +22,7 @@ struct Journal {
     std::vector<std::string> started;
     std::map<std::string, InitializationStatus> errorOf;
     std::set<std::string> deferred;
+    std::set<std::string> throws;
     std::map<std::string, IInitializableService::CompleteCallback> pending;
     std::function<void(const std::string&, Ioc::IServiceContainer&)> onStart;
 };
@@ -33,6 +34,7 @@ public:
         const std::string name = Name();
         journal.started.push_back(name);
         if (journal.onStart) journal.onStart(name, container);
+        if (journal.throws.count(name)) throw std::runtime_error(name + " found no disk");
         if (journal.deferred.count(name)) {
             journal.pending[name] = done;
         } else if (auto it = journal.errorOf.find(name); it != journal.errorOf.end()) {
@@ -65,6 +67,13 @@ class FakeComponent : public loom::Component, public FakeService, public IFakeCo
 public:
     std::string Name() const override { return "Component"; }
 };
+// Waits for the player's answer to a popup for as long as `waiting` says.
+class FakeAsking : public FakeService, public IAwaitsPlayer {
+public:
+    std::string Name() const override { return "Asking"; }
+    bool IsAwaitingPlayer() const override { return waiting; }
+    static inline bool waiting = true;
+};
 
 MODULES_TYPE(FakeA, "StartupFakes.FakeA", .Bases<IInitializableService, IFakeA>()
              .Attribute(InitQueueServiceAttribute::Of<IFakeA>(10)))
@@ -77,6 +86,8 @@ MODULES_TYPE(FakeUnbound, "StartupFakes.FakeUnbound", .Bases<IInitializableServi
 MODULES_TYPE(NoDeclaration, "StartupFakes.NoDeclaration", .Bases<IInitializableService>())
 MODULES_TYPE(PlainService, "StartupFakes.PlainService", .Bases<IPlain>()
              .Attribute(InitQueueServiceAttribute::Of<IPlain>(0)))
+MODULES_TYPE(FakeAsking, "StartupFakes.FakeAsking", .Bases<IInitializableService, IAwaitsPlayer>()
+             .Attribute(InitQueueServiceAttribute(0)))
 MODULES_TYPE(FakeComponent, "StartupFakes.FakeComponent", .Bases<IInitializableService, IFakeComponent>()
              .NoPublicConstructor().Attribute(InitQueueServiceAttribute::Of<IFakeComponent>(2)))
 
@@ -246,19 +257,73 @@ TEST_F(InitializationQueueTest, AssetServiceIsTheGivenObject) {
     EXPECT_EQ(container.GetService<IFakeC>().get(), static_cast<IFakeC*>(asset.get()));
 }
 
-TEST_F(InitializationQueueTest, ServiceSilentForTenSecondsIsNamedOnceAndTheQueueKeepsWaiting) {
+TEST_F(InitializationQueueTest, ServiceSilentForTenSecondsIsNamedOnceAndPassedOver) {
     loom::LogCapture capture;
     journal.deferred = {"B"};
     queue.AddService<FakeB>().AddService<FakeA>().Apply();
     driver.RunSeconds(9);
     EXPECT_FALSE(capture.Contains("StartupFakes.FakeB"));
+    EXPECT_EQ(journal.started, std::vector<std::string>{"B"});
     driver.RunSeconds(2);
     EXPECT_EQ(capture.Count(loom::LogLevel::Warning, "StartupFakes.FakeB has not reported"), 1u);
+    EXPECT_EQ(journal.started, (std::vector<std::string>{"B", "A"}));
+    EXPECT_NE(container.GetService<IFakeA>(), nullptr);
+    EXPECT_EQ(container.GetService<IFakeB>(), nullptr);
+    EXPECT_EQ(completed, 1);
     driver.RunSeconds(20);
     EXPECT_EQ(capture.Count(loom::LogLevel::Warning, "StartupFakes.FakeB"), 1u);
-    EXPECT_EQ(journal.started, std::vector<std::string>{"B"});
+
+    // A late report binds the service and starts or completes nothing more.
     journal.pending["B"]();
+    EXPECT_NE(container.GetService<IFakeB>(), nullptr);
+    EXPECT_EQ(journal.started, (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(InitializationQueueTest, ServiceWaitingForThePlayerIsNeverPassedOver) {
+    loom::LogCapture capture;
+    TypeRegistry::Shared().Register(TypeOf<FakeAsking>());
+    journal.deferred = {"Asking"};
+    FakeAsking::waiting = true;
+    queue.AddService<FakeAsking>().AddService<FakeA>().Apply();
+    driver.RunSeconds(60);
+    EXPECT_EQ(journal.started, std::vector<std::string>{"Asking"});
+    EXPECT_FALSE(capture.Contains("has not reported"));
+    journal.pending["Asking"]();  // the player answered
+    EXPECT_EQ(journal.started, (std::vector<std::string>{"Asking", "A"}));
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(InitializationQueueTest, ServiceThatThrowsIsReportedAsFailedAndStopsTheRun) {
+    loom::LogCapture capture;
+    journal.throws = {"B"};
+    queue.AddService<FakeA>().AddService<FakeB>().AddService<FakeC>().Apply();
+    EXPECT_EQ(journal.started, (std::vector<std::string>{"C", "B"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].first.Is<FakeB>());
+    EXPECT_EQ(errors[0].second, InitializationStatus::Failed);
+    EXPECT_TRUE(capture.Contains("StartupFakes.FakeB failed to start: B found no disk"));
+    EXPECT_EQ(container.GetService<IFakeB>(), nullptr);
+    EXPECT_EQ(container.GetService<IFakeA>(), nullptr);
+    EXPECT_EQ(completed, 0);
+    driver.RunSeconds(15);  // nothing is left waiting for the watch
+    EXPECT_EQ(journal.started.size(), 2u);
+}
+
+TEST_F(InitializationQueueTest, TemplateServiceIsUnboundWhenItsObjectIsDestroyed) {
+    loom::Templates::Register("FakeComponentTemplate", [](loom::SceneObject* parent) {
+        auto* root = loom::SceneObject::Create("FakeComponentObject", parent);
+        root->AddComponent<FakeComponent>();
+        return root;
+    });
+    queue.AddService<FakeComponent>("FakeComponentTemplate").Apply();
+    ASSERT_NE(container.GetService<IFakeComponent>(), nullptr);
+    loom::Destroy(loom::SceneObject::Find("FakeComponentObject"));
+    driver.RunFrames(1);
+    EXPECT_EQ(loom::SceneObject::Find("FakeComponentObject"), nullptr);
+    EXPECT_EQ(container.GetService<IFakeComponent>(), nullptr);
+    loom::Templates::Unregister("FakeComponentTemplate");
 }
 
 TEST_F(InitializationQueueTest, SecondReportOfAServiceIsIgnored) {
