@@ -10,6 +10,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Registered before anything reads it: the help text says whether a window back end exists.
+    loom::SdlPlatform::RegisterAsWindowPlatform();
     auto options = loom::LaunchOptions::Parse(argc, argv);
     if (!options.error.empty()) {
         std::fprintf(stderr, "tavolin: %s\n\n%s", options.error.c_str(), loom::LaunchOptions::HelpText("tavolin").c_str());
@@ -19,7 +21,6 @@ int main(int argc, char** argv) {
         std::fputs(loom::LaunchOptions::HelpText("tavolin").c_str(), stdout);
         return 0;
     }
-    loom::SdlPlatform::RegisterAsWindowPlatform();
     loom::Gallery::Register();
     GameScenes::Register();
     GameServiceSettings::Install();

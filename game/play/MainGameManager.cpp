@@ -20,6 +20,7 @@
 #include "game/content/WordsDBManager.h"
 #include "game/play/PlayFeedback.h"
 #include "game/services/AnalyticsHubEvents.h"
+#include "game/services/ApplovinAdsManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
@@ -86,11 +87,15 @@ loom::Routine MainGameManager::StartRoutineBody() {
 void MainGameManager::OnEnable() {
     PlayScreen::OnExtraCoinsCollected += Modules::General::Delegate<void()>(
         this, &MainGameManager::CheckIfNeedToAnimateFullExtraButton);
+    Zv::ApplovinAdsManager::OnAdVideoStarted.Add({this, &MainGameManager::OnAdVideoStarted});
+    Zv::ApplovinAdsManager::OnAdVideoFinished.Add({this, &MainGameManager::OnAdVideoFinished});
 }
 
 void MainGameManager::OnDisable() {
     PlayScreen::OnExtraCoinsCollected -= Modules::General::Delegate<void()>(
         this, &MainGameManager::CheckIfNeedToAnimateFullExtraButton);
+    Zv::ApplovinAdsManager::OnAdVideoStarted.Remove({this, &MainGameManager::OnAdVideoStarted});
+    Zv::ApplovinAdsManager::OnAdVideoFinished.Remove({this, &MainGameManager::OnAdVideoFinished});
 }
 
 void MainGameManager::OnAdVideoStarted() {

@@ -3,7 +3,6 @@
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -78,23 +77,6 @@ Image* FullScreen(SceneObject* parent, const std::string& name, Color color) {
     return image;
 }
 
-SceneObject* PlainScene(const std::string& title, const std::string& caption, const std::string& target) {
-    const Palette& p = Theme::Current();
-    Canvas* canvas = Widgets::CreateCanvas("Canvas");
-    SceneObject* root = &canvas->Owner();
-    FullScreen(root, "Background", p.background);
-    Widgets::CreateText(root, "Title", title, Theme::kTextTitle, {900, 140}, p.foreground, TextAnchor::MiddleCenter, true)
-        ->Rect()->SetAnchoredPosition({0, 300});
-    Button* button = Widgets::CreateButton(root, "Button", caption, {480, 140});
-    auto* controller = root->AddComponent<PlainSceneController>();
-    controller->target = target;
-    Handle<PlainSceneController> handle(controller);
-    button->OnClick().Add([handle] {
-        if (PlainSceneController* c = handle.Get()) c->GoToTarget();
-    });
-    return root;
-}
-
 void EnsurePersistentObjects() {
     Toolbox* toolbox = Toolbox::Instance();
     if (toolbox && !toolbox->statePersister) CreateManagers();
@@ -117,23 +99,3 @@ void Register() {
 }
 
 }  // namespace GameScenes
-
-void PlainSceneController::Start() {
-    Toolbox* toolbox = Toolbox::Instance();
-    if (SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr) switcher->ShowScene(showTime);
-}
-
-void PlainSceneController::GoToTarget() {
-    Toolbox* toolbox = Toolbox::Instance();
-    SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
-    if (!switcher) {
-        SceneManager::LoadScene(target);
-        return;
-    }
-    if (switcher->SceneHided()) return;  // a switch is on its way
-    Handle<SceneSwitcherController> handle(switcher);
-    const std::string next = target;
-    switcher->HideScene(SceneSwitcherController::kBootHideTime, [handle, next] {
-        if (SceneSwitcherController* s = handle.Get()) s->SwitchScene(next, false);
-    });
-}

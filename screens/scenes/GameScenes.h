@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/math/Math.h"
-#include "engine/runtime/Component.h"
 
 namespace loom {
 class Image;
@@ -32,21 +31,5 @@ void EnsurePersistentObjects();
 
 // A full-screen rectangle of `color` stretched over `parent`.
 loom::Image* FullScreen(loom::SceneObject* parent, const std::string& name, loom::Color color);
-// A canvas with a title and one button that switches to `target` (a PlainSceneController on the
-// canvas object, which is returned).
-loom::SceneObject* PlainScene(const std::string& title, const std::string& caption, const std::string& target);
 
 }  // namespace GameScenes
-
-// A plain scene's controller: uncovers the screen when the scene starts and switches to `target`
-// from its button, covering the screen first.
-class PlainSceneController : public loom::Component {
-public:
-    std::string target;
-    float showTime = 0.2f;
-
-    void GoToTarget();
-
-protected:
-    void Start() override;
-};

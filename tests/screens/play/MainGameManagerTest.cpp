@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PlayFixture.h"
+#include "game/services/ApplovinAdsManager.h"
 
 namespace {
 
@@ -258,10 +259,17 @@ TEST_F(Play, EmulatedPressesOfTheTutorialSelectBones) {
 
 TEST_F(Play, FullScreenAdsStopTheMusicAndBringItBack) {
     StartPlay();
-    mgm_->OnAdVideoStarted();
+    const int musicBefore = feedback_.Count("music");
+    Zv::ApplovinAdsManager::OnAdVideoStarted.Invoke();
     EXPECT_EQ(feedback_.Count("stopMusic"), 1);
-    mgm_->OnAdVideoFinished();
-    EXPECT_EQ(feedback_.Count("music"), 1);
+    Zv::ApplovinAdsManager::OnAdVideoFinished.Invoke();
+    EXPECT_EQ(feedback_.Count("music"), musicBefore + 1);
+    // A disabled play screen no longer hears the ad facade.
+    mgm_->Owner().SetActive(false);
+    Zv::ApplovinAdsManager::OnAdVideoStarted.Invoke();
+    Zv::ApplovinAdsManager::OnAdVideoFinished.Invoke();
+    EXPECT_EQ(feedback_.Count("stopMusic"), 1);
+    EXPECT_EQ(feedback_.Count("music"), musicBefore + 1);
 }
 
 // ---- Kitchen ----------------------------------------------------------------------------------
