@@ -1,6 +1,5 @@
 // The game's executable: reads the command line, registers the game's scenes and runs the engine's
 // frame loop from the boot scene (or the scene named by --scene).
-#include "core/helpers/GUIDMapper.h"
 #include "engine/gallery/Gallery.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/LaunchOptions.h"
@@ -24,5 +23,5 @@ int main(int argc, char** argv) {
     loom::Gallery::Register();
     GameScenes::Register();
     GameServiceSettings::Install();
-    return loom::Launcher::Run(options, [](loom::Engine&) { Modules::General::GUIDMapper::RuntimeInitialize(); });
+    return loom::Launcher::Run(options, [](loom::Engine&) { GameScenes::BeforeFirstScene(); });
 }

@@ -34,14 +34,14 @@ void ThreadDispatcher::CheckThreadAttach(const std::function<void()>& callback) 
         if (callback) callback();
         return;
     }
-    native->AttachCurrentThread();
+    const bool attachedHere = native->AttachCurrentThread();
     try {
         if (callback) callback();
     } catch (...) {
-        native->DetachCurrentThread();
+        if (attachedHere) native->DetachCurrentThread();
         throw;
     }
-    native->DetachCurrentThread();
+    if (attachedHere) native->DetachCurrentThread();
 }
 
 void ThreadDispatcher::SetNativeThreadAttacher(INativeThreadAttacher* value) {

@@ -14,7 +14,9 @@ namespace Modules::General {
 class INativeThreadAttacher {
 public:
     virtual ~INativeThreadAttacher() = default;
-    virtual void AttachCurrentThread() = 0;
+    // True when this call attached the thread; false when it was attached already (by the VM itself
+    // or an outer call), which the caller then must not detach.
+    virtual bool AttachCurrentThread() = 0;
     virtual void DetachCurrentThread() = 0;
 };
 
@@ -31,8 +33,8 @@ public:
     // True when no dispatcher recorded a main thread yet, or when `currentThread` is the main thread.
     static bool IsMainThread(std::thread::id currentThread);
     static bool IsMainThread() { return IsMainThread(std::this_thread::get_id()); }
-    // Runs callback; off the main thread the thread is attached around it. An error of callback passes
-    // to the caller (the thread is detached first).
+    // Runs callback; off the main thread the thread is attached around it, and detached afterwards only
+    // when this call attached it. An error of callback passes to the caller (the thread is detached first).
     static void CheckThreadAttach(const std::function<void()>& callback);
 
     // The attacher used off the main thread (null: none). Not owned; it must outlive its use.

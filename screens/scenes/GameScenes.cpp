@@ -1,5 +1,7 @@
 #include "screens/scenes/GameScenes.h"
 
+#include "core/helpers/GUIDMapper.h"
+#include "core/runtime/ThreadDispatcher.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -90,6 +92,11 @@ void BuildBoot(Scene&) {
     SceneObject* boot = SceneObject::Create("Boot");
     auto* loader = boot->AddComponent<NextSceneLoader>();
     loader->_sceneToLoad = kStartScene;
+}
+
+void BeforeFirstScene() {
+    Modules::General::ThreadDispatcher::Initialize();
+    Modules::General::GUIDMapper::RuntimeInitialize();
 }
 
 void Register() {

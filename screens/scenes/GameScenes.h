@@ -21,6 +21,10 @@ constexpr const char* kMainScene = "MainScene";
 // Registers the three builders (once per process; again is harmless).
 void Register();
 
+// The start-up hook run once the engine exists and before the first scene loads: records the main
+// thread (ThreadDispatcher) and reads the asset identifier map.
+void BeforeFirstScene();
+
 void BuildBoot(loom::Scene& scene);
 void BuildStartScene(loom::Scene& scene);
 void BuildMainScene(loom::Scene& scene);

@@ -13,10 +13,20 @@ using Modules::General::ThreadDispatcher;
 
 namespace {
 
+// Counts attachments like a VM: a thread attached already is not attached again.
 struct CountingAttacher : INativeThreadAttacher {
     std::atomic<int> attached{0}, detached{0};
-    void AttachCurrentThread() override { ++attached; }
-    void DetachCurrentThread() override { ++detached; }
+    bool AttachCurrentThread() override {
+        if (current) return false;
+        current = true;
+        ++attached;
+        return true;
+    }
+    void DetachCurrentThread() override {
+        current = false;
+        ++detached;
+    }
+    static inline thread_local bool current = false;
 };
 
 class ThreadDispatcherTest : public ::testing::Test {
@@ -75,6 +85,29 @@ TEST_F(ThreadDispatcherTest, AfterInitializeOtherThreadsAttachAroundTheCall) {
     EXPECT_TRUE(rethrown);
     EXPECT_EQ(attacher.attached, 2);
     EXPECT_EQ(attacher.detached, 2);
+}
+
+TEST_F(ThreadDispatcherTest, OnlyThreadsItAttachedAreDetached) {
+    loom::TestDriver driver;
+    ThreadDispatcher::Initialize();
+    bool attachedAfterInner = false, attachedAfterOuter = true, stillAttachedByTheVm = false;
+    OnOtherThread([&] {
+        // Nested calls: the inner one finds the thread attached and leaves it so.
+        ThreadDispatcher::CheckThreadAttach([&] {
+            ThreadDispatcher::CheckThreadAttach([] {});
+            attachedAfterInner = CountingAttacher::current;
+        });
+        attachedAfterOuter = CountingAttacher::current;
+        // A thread the VM attached itself stays attached.
+        CountingAttacher::current = true;
+        ThreadDispatcher::CheckThreadAttach([] {});
+        stillAttachedByTheVm = CountingAttacher::current;
+    });
+    EXPECT_TRUE(attachedAfterInner);
+    EXPECT_FALSE(attachedAfterOuter);
+    EXPECT_TRUE(stillAttachedByTheVm);
+    EXPECT_EQ(attacher.attached, 1);
+    EXPECT_EQ(attacher.detached, 1);
 }
 
 }  // namespace
