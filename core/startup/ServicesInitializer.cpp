@@ -11,10 +11,18 @@
 
 namespace Modules::General {
 
-// Outlived by callbacks that may arrive after the initializer has gone: they find `owner` empty.
+// Outlived by callbacks that may arrive after the initializer has gone: they find `owner` empty. The
+// back-ends' reports come through it too, so a report raised on another thread while the initializer
+// is torn down either ends before the destructor goes on or finds nobody. Recursive: a worker start
+// holds it while the back-end may report on the same thread.
 struct ServicesInitializer::Life {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     ServicesInitializer* owner;
+
+    void OnServiceInitialized(IInitializable* service, InitializationStatus status) {
+        std::lock_guard lock(mutex);
+        if (owner) owner->OnServiceInitialized(service, status);
+    }
 };
 
 struct ServicesInitializer::Batch {
@@ -56,8 +64,7 @@ ServicesInitializer::~ServicesInitializer() {
         life_->owner = nullptr;
     }
     for (const auto& service : subscribed_)
-        service->OnServiceInitialized().Remove(
-            IInitializable::ServiceInitializedEvent::Handler(this, &ServicesInitializer::OnServiceInitialized));
+        service->OnServiceInitialized().Remove(IInitializable::ServiceInitializedEvent::Handler(life_, &Life::OnServiceInitialized));
 }
 
 std::vector<ServicesInitializer::BackEnd> ServicesInitializer::AvailableServices() const {
@@ -100,8 +107,7 @@ void ServicesInitializer::Subscribe(const BackEnd& service) {
         if (Contains(subscribed_, service.get())) return;
         subscribed_.push_back(service);
     }
-    service->OnServiceInitialized().Add(
-        IInitializable::ServiceInitializedEvent::Handler(this, &ServicesInitializer::OnServiceInitialized));
+    service->OnServiceInitialized().Add(IInitializable::ServiceInitializedEvent::Handler(life_, &Life::OnServiceInitialized));
 }
 
 void ServicesInitializer::StartDirect(const BackEnd& service, bool consent) {

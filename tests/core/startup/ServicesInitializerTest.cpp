@@ -122,6 +122,20 @@ TEST_F(ServicesInitializerTest, FailedBackEndMakesTheBatchFailedAfterTheLastRepo
     EXPECT_TRUE(initializer.IsAnyServiceInitializationFailed());
 }
 
+// The report already on its way when the initializer goes (raised on another thread in the game: here
+// the first handler of the same report destroys it) does not reach the destroyed object.
+TEST_F(ServicesInitializerTest, ReportDuringTeardownDoesNotReachTheDestroyedInitializer) {
+    auto backEnd = std::make_shared<FakeBackEnd>(InitializationStatus::Success, false, true);
+    auto own = std::make_unique<RecordingInitializer>();
+    own->SetScheduler(scheduler);
+    backEnd->event.Add([&](IInitializable*, InitializationStatus) { own.reset(); });
+    own->Initialize({backEnd});
+    backEnd->Report();
+    EXPECT_EQ(own, nullptr);
+    Frame();
+    backEnd->Report();  // unsubscribed for good
+}
+
 TEST_F(ServicesInitializerTest, EmptyBatchReportsNoneAtOnceWithoutTheAfterCallback) {
     initializer.Initialize({});
     EXPECT_EQ(initializer.Calls(), (std::vector<std::string>{"before None", "event None"}));
