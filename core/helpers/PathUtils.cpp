@@ -58,7 +58,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view text) {
     return p == pattern.size();
 }
 
-// Every entry below root, directories or files, in name order at each level (depth first).
+// Every entry below root, directories or files, in name order at each level (depth first). A link to
+// a directory is listed but not entered, so a link loop cannot recurse without end.
 void Collect(const fs::path& root, bool directories, std::string_view namePattern, std::vector<fs::path>& out) {
     std::error_code error;
     std::vector<fs::path> entries;
@@ -67,7 +68,7 @@ void Collect(const fs::path& root, bool directories, std::string_view namePatter
     for (const auto& entry : entries) {
         const bool isDirectory = fs::is_directory(entry, error);
         if (isDirectory == directories && WildcardMatch(namePattern, entry.filename().string())) out.push_back(entry);
-        if (isDirectory) Collect(entry, directories, namePattern, out);
+        if (isDirectory && !fs::is_symlink(fs::symlink_status(entry, error))) Collect(entry, directories, namePattern, out);
     }
 }
 

@@ -98,6 +98,15 @@ TEST_F(AssetsFolderTest, FindsPathsByPattern) {
     EXPECT_FALSE(PathUtils::IsDirectoryInDirectoriesPattern("Daily", "Levels/Daily"));
 }
 
+TEST_F(AssetsFolderTest, DirectoryLinksAreListedButNotEntered) {
+    Write("Levels/Daily/a.json", "{}");
+    fs::create_directory_symlink(root_ / "Levels", root_ / "Levels/Daily/loop");  // a loop
+    fs::create_directory_symlink(root_ / "Levels/Daily", root_ / "Shortcut");
+    EXPECT_EQ(PathUtils::FindPathByPattern("Daily/a.json", PathPatternType::File), (root_ / "Levels/Daily/a.json").string());
+    EXPECT_EQ(PathUtils::FindPathByPattern("Daily/loop", PathPatternType::Directory), (root_ / "Levels/Daily/loop").string());
+    EXPECT_EQ(PathUtils::FindPathByPattern("Shortcut/a.json", PathPatternType::File), "");
+}
+
 TEST_F(AssetsFolderTest, GuidMapIsReadOnce) {
     Write("StreamingAssets/guids", R"({"abc": "Assets/Resources/UI/Icon.png", "def": "Assets/StreamingAssets/data.txt"})");
     GUIDMapper::RuntimeInitialize();
