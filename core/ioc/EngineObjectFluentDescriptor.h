@@ -3,15 +3,51 @@
 #include "core/helpers/CustomDebug.h"
 #include "core/ioc/ServiceFluentDescriptor.h"
 
+#include "engine/runtime/SceneObject.h"
+#include "engine/scene/Templates.h"
+
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <type_traits>
 
 namespace Modules::General::Ioc {
 
+namespace detail {
+
+// Scene objects and components come from the engine's object templates: the path names the template.
+template <class T>
+inline constexpr bool kFromTemplates = std::is_same_v<T, loom::SceneObject> || std::is_base_of_v<loom::Component, T>;
+
+// What an object made from a template carries in its (non-owning) pointer: the object's life token,
+// so a destroyed one is told apart, and the template, so a copy is made from it again.
+struct TemplateObjectRef {
+    std::shared_ptr<loom::LifeToken> token;
+    std::string templateName;
+    void operator()(const void*) const {}
+};
+
+template <class T>
+std::shared_ptr<T> LoadFromTemplate(std::string_view name) {
+    loom::SceneObject* root = loom::Templates::Instantiate(name);
+    if (!root) return nullptr;
+    T* object = nullptr;
+    if constexpr (std::is_same_v<T, loom::SceneObject>) object = root;
+    else object = root->GetComponent<T>();
+    if (!object) {
+        loom::Destroy(root);
+        return nullptr;
+    }
+    return std::shared_ptr<T>(object, TemplateObjectRef{object->Token(), std::string(name)});
+}
+
+}  // namespace detail
+
 // How engine objects of class T are loaded from a resource path, copied, and told apart from
-// destroyed ones. The engine layer (or a test) sets the loader; the default loads nothing.
+// destroyed ones. Unless a test (or a layer above) sets other hooks, scene objects and components load
+// from the engine's object templates (a copy is a new instance of the same template, an object reads
+// as gone once destroyed); any other class loads nothing.
 template <class T>
 class EngineObjectLoader {
 public:
@@ -25,20 +61,28 @@ public:
     }
     static std::shared_ptr<T> LoadResource(std::string_view path) {
         auto hooks = Get();
-        return hooks.load ? hooks.load(path) : nullptr;
+        if (hooks.load) return hooks.load(path);
+        if constexpr (detail::kFromTemplates<T>) return detail::LoadFromTemplate<T>(path);
+        else return nullptr;
     }
     // A fresh copy of the object; copying an empty object gives empty.
     static std::shared_ptr<T> Instantiate(const std::shared_ptr<T>& original) {
         if (!original) return nullptr;
         auto hooks = Get();
         if (hooks.copy) return hooks.copy(original);
-        if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) return std::make_shared<T>(*original);
+        if (const auto* ref = std::get_deleter<detail::TemplateObjectRef>(original)) {
+            if constexpr (detail::kFromTemplates<T>) return detail::LoadFromTemplate<T>(ref->templateName);
+        }
+        if constexpr (detail::kFromTemplates<T>) return original;
+        else if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) return std::make_shared<T>(*original);
         else return original;
     }
     static bool Alive(const std::shared_ptr<T>& object) {
         if (!object) return false;
         auto hooks = Get();
-        return hooks.isAlive ? hooks.isAlive(object) : true;
+        if (hooks.isAlive) return hooks.isAlive(object);
+        if (const auto* ref = std::get_deleter<detail::TemplateObjectRef>(object)) return ref->token && ref->token->alive;
+        return true;
     }
 
 private:

@@ -2,6 +2,9 @@
 #include "core/ioc/ServiceContainer.h"
 
 #include "core/ioc/ServiceEntity.h"
+#include "engine/runtime/TestDriver.h"
+#include "engine/scene/Templates.h"
+#include "engine/runtime/SceneObject.h"
 #include "core/system/Exceptions.h"
 #include "tests/core/ioc/TestServices.h"
 
@@ -73,6 +76,10 @@ TEST(FluentDescriptor, TypedLookupsOfTheWrongClass) {
               "A service type 'Ns.A' is not assignable from service implementation type 'Ns.B'.");
 }
 
+// A component made from an object template.
+struct Gadget : loom::Component {};
+MODULES_TYPE(Gadget, "Tests.Gadget", .NoPublicConstructor())
+
 // An engine object stand-in: copies count.
 struct Prefab {
     int copyNumber = 0;
@@ -123,6 +130,44 @@ TEST(FluentDescriptor, EngineObjectsLoadFromResourcesAndCopyOnDemand) {
     CreateEngineService<Prefab>(given).BindTo<Prefab>().SetInstantiateOnDemand(false).SetImplementationInstance(object).SetUseInstance().AsSingleton();
     EXPECT_EQ(given.GetService<Prefab>(), object);
     EngineObjectLoader<Prefab>::Set(nullptr);
+}
+
+TEST(FluentDescriptor, EngineComponentsLoadFromTheEnginesTemplates) {
+    loom::TestDriver driver;
+    loom::Templates::Register("Prefabs/Gadget", [](loom::SceneObject* parent) {
+        auto* root = loom::SceneObject::Create("Gadget", parent);
+        root->AddComponent<Gadget>();
+        return root;
+    });
+    // Copies: each resolution is a new instance of the template.
+    ServiceContainer copies;
+    CreateEngineService<Gadget>(copies).BindTo<Gadget>().SetPathToResource("Prefabs/Gadget").SetKeepReferenceToResource(true).AsTransient();
+    auto a = copies.GetService<Gadget>();
+    auto b = copies.GetService<Gadget>();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->Owner().Name(), "Gadget");
+
+    // The kept object itself, loaded again once it has been destroyed.
+    ServiceContainer same;
+    CreateEngineService<Gadget>(same).BindTo<Gadget>().SetPathToResource("Prefabs/Gadget")
+        .SetKeepReferenceToResource(true).SetInstantiateOnDemand(false).AsTransient();
+    auto first = same.GetService<Gadget>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(same.GetService<Gadget>(), first);
+    loom::Handle<Gadget> firstHandle(first.get());
+    loom::Destroy(&first->Owner());
+    driver.RunFrames(1);
+    EXPECT_FALSE(firstHandle);
+    auto again = same.GetService<Gadget>();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(loom::Handle<Gadget>(again.get()));
+
+    // A template that is not registered gives no object.
+    ServiceContainer none;
+    CreateEngineService<Gadget>(none).BindTo<Gadget>().SetPathToResource("Prefabs/None").SetInstantiateOnDemand(false).AsTransient();
+    EXPECT_FALSE(none.GetService<Gadget>());
+    loom::Templates::Unregister("Prefabs/Gadget");
 }
 
 }  // namespace
