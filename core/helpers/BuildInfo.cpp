@@ -2,6 +2,7 @@
 
 #include "core/helpers/CustomDebug.h"
 #include "engine/resources/Resources.h"
+#include "engine/os/JsonLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ const std::map<std::string, std::string>& BuildInfo::BuildInfoDictionary() {
 std::map<std::string, std::string> BuildInfo::ParseBuildInfo(const std::optional<std::string>& text) {
     std::map<std::string, std::string> values;
     if (!text) return values;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto json = loom::ParseOutsideJsonOrDiscarded(*text);
     if (!json.is_object()) {
         CustomDebug::LogWarning("BuildInfo: the build information resource is not a JSON object");
         return values;

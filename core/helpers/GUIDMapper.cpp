@@ -3,6 +3,7 @@
 #include "core/helpers/CustomDebug.h"
 #include "core/helpers/PathUtils.h"
 #include "engine/os/Log.h"
+#include "engine/os/JsonLimits.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -38,7 +39,7 @@ void GUIDMapper::Parse() {
     std::ostringstream text;
     text << in.rdbuf();
 
-    const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json json = loom::ParseOutsideJsonOrDiscarded(text.str());
     std::map<std::string, std::string, std::less<>> map;
     bool valid = json.is_object();
     if (valid) {

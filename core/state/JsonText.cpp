@@ -1,5 +1,8 @@
 #include "core/state/JsonText.h"
 
+#include <stdexcept>
+#include "engine/os/JsonLimits.h"
+
 namespace Modules::General {
 
 namespace {
@@ -54,7 +57,9 @@ std::string Normalize(std::string_view text) {
 }  // namespace
 
 nlohmann::json JsonText::ParseTolerant(std::string_view text) {
-    return nlohmann::json::parse(Normalize(text), nullptr, true, true);
+    const std::string normalized = Normalize(text);
+    if (!loom::JsonDepthWithin(normalized)) throw std::runtime_error("JSON text is nested too deep");
+    return nlohmann::json::parse(normalized, nullptr, true, true);
 }
 
 }  // namespace Modules::General

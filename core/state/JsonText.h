@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/system/FieldList.h"
+#include "engine/os/JsonLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,14 +19,14 @@ struct JsonText {
         else return nlohmann::json(value).dump();
     }
 
-    // The strict reader: standard JSON only; throws the JSON library's error.
+    // The strict reader: standard JSON only, at most loom::kMaxJsonDepth levels deep; throws on any error.
     template <class T>
     static T Read(std::string_view text) {
-        return Decode<T>(nlohmann::json::parse(text));
+        return Decode<T>(loom::ParseOutsideJsonOrThrow(text));
     }
 
-    // The tolerant reader: also takes comments, single-quoted texts and trailing commas. Throws the
-    // JSON library's error when even that does not read.
+    // The tolerant reader: also takes comments, single-quoted texts and trailing commas. Throws when
+    // even that does not read, or when the text is nested too deep.
     template <class T>
     static T ReadTolerant(std::string_view text) {
         return Decode<T>(ParseTolerant(text));

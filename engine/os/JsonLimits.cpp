@@ -46,6 +46,12 @@ std::optional<nlohmann::json> ParseOutsideJson(std::string_view text, JsonLimits
     return value;
 }
 
+nlohmann::json ParseOutsideJsonOrDiscarded(std::string_view text, JsonLimits limits) {
+    std::optional<nlohmann::json> value = ParseOutsideJson(text, limits);
+    if (value) return std::move(*value);
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
 nlohmann::json ParseOutsideJsonOrThrow(std::string_view text, JsonLimits limits) {
     std::string why;
     std::optional<nlohmann::json> value = ParseOutsideJson(text, limits, &why);

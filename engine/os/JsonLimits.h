@@ -29,6 +29,10 @@ struct JsonLimits {
 // the reason in `why` (when given). Never throws.
 std::optional<nlohmann::json> ParseOutsideJson(std::string_view text, JsonLimits limits = {}, std::string* why = nullptr);
 
+// For readers that already test for a discarded value (and log their own line): the value, or a
+// discarded one (is_discarded()) when the text is refused.
+nlohmann::json ParseOutsideJsonOrDiscarded(std::string_view text, JsonLimits limits = {});
+
 // The throwing form, for readers whose callers already handle a parse error: throws
 // std::runtime_error with the reason.
 nlohmann::json ParseOutsideJsonOrThrow(std::string_view text, JsonLimits limits = {});

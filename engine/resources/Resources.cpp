@@ -11,6 +11,7 @@
 #include "engine/os/Files.h"
 #include "engine/os/Paths.h"
 #include "engine/runtime/MainThreadQueue.h"
+#include "engine/os/JsonLimits.h"
 
 namespace fs = std::filesystem;
 
@@ -176,7 +177,7 @@ std::optional<nlohmann::json> Resources::LoadSettingsJson(std::string_view class
         return std::nullopt;
     }
     auto text = Files::Read(path);
-    nlohmann::json json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    nlohmann::json json = text ? ParseOutsideJsonOrDiscarded(*text) : nlohmann::json();
     if (!text || json.is_discarded() || !json.is_object()) {
         Log::Error(fmt::format("Resources: the settings asset {} is not a JSON object; using default values",
                                path.string()));

@@ -11,6 +11,7 @@
 #include "game/content/WordText.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "engine/os/JsonLimits.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ loom::Routine CrosswordsDBManager::LoadDB() {
         fail("is missing");
         co_return;
     }
-    nlohmann::json database = nlohmann::json::parse(*request->Text(), nullptr, false);
+    nlohmann::json database = loom::ParseOutsideJsonOrDiscarded(*request->Text());
     request.reset();
     if (!database.is_array()) {
         fail(database.is_discarded() ? "is not valid JSON" : "is not a JSON array");

@@ -13,6 +13,7 @@
 #include "game/content/WordText.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "engine/os/JsonLimits.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ bool LevelsDBManager::LoadLocalDBFileFromResource() {
         loom::Log::Error(fmt::format("[LDBM] Template asset {} is missing; no daily templates", _localDbFilename));
         return false;
     }
-    nlohmann::json templates = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json templates = loom::ParseOutsideJsonOrDiscarded(*text);
     if (!templates.is_array()) {
         loom::Log::Error(fmt::format("[LDBM] Template asset {} is {}; no daily templates", _localDbFilename,
                                      templates.is_discarded() ? "not valid JSON" : "not a JSON array"));

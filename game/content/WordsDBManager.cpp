@@ -14,6 +14,7 @@
 #include "game/content/WordText.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "engine/os/JsonLimits.h"
 
 WordsDBManager::WordsDBManager() = default;
 WordsDBManager::~WordsDBManager() = default;
@@ -193,7 +194,7 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
                                      indexPath, langName));
         co_return;
     }
-    nlohmann::json index = nlohmann::json::parse(*indexText, nullptr, false);
+    nlohmann::json index = loom::ParseOutsideJsonOrDiscarded(*indexText);
     indexText.reset();
     if (!index.is_array()) {
         loom::Log::Error(fmt::format("WordsDBManager: {} is not a JSON array; the {} word lists stay without their "

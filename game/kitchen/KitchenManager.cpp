@@ -16,6 +16,7 @@
 #include "game/services/TimeManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "engine/os/JsonLimits.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ bool KitchenManager::ReadPackagedFile(nlohmann::json& out) {
         loom::Log::Error(fmt::format("[KM] Kitchen database {} is missing; no kitchens", name));
         return false;
     }
-    nlohmann::json kitchens = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json kitchens = loom::ParseOutsideJsonOrDiscarded(*text);
     if (!kitchens.is_array()) {
         loom::Log::Error(fmt::format("[KM] Kitchen database {} is {}; no kitchens", name,
                                      kitchens.is_discarded() ? "not valid JSON" : "not a JSON array"));

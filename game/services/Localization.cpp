@@ -8,6 +8,7 @@
 
 #include "engine/os/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/os/JsonLimits.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ const LanguageTable* TableOf(TvConstants::Languages language) {
         loom::Log::Error("Localization: no table for language '" + name + "'");
         return &table;
     }
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json json = loom::ParseOutsideJsonOrDiscarded(*text);
     if (json.is_discarded() || !json.is_object()) {
         loom::Log::Error("Localization: the table of '" + name + "' is not a JSON object");
         return &table;

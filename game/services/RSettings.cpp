@@ -9,6 +9,7 @@
 #include "core/system/Exceptions.h"
 #include "engine/os/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/os/JsonLimits.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void EnsureRemote() {
     t.remote = nlohmann::json::object();
     std::optional<std::string> text = loom::Resources::ReadDataFile(RSettings::kRemoteFileName);
     if (!text) return;
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json parsed = loom::ParseOutsideJsonOrDiscarded(*text);
     if (parsed.is_discarded() || !parsed.is_object()) {
         loom::Log::Error("RSettings: " + std::string(RSettings::kRemoteFileName) +
                          " is not a JSON object; remote values ignored");

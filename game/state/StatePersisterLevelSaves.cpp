@@ -8,6 +8,7 @@
 #include "engine/os/Log.h"
 #include "game/content/WordText.h"
 #include "game/state/StatePersister.h"
+#include "engine/os/JsonLimits.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ std::string CharText(char32_t c) {
 
 // Parses a stored history: an array of arrays of strings. Anything else reads as no history.
 nlohmann::json ParseHistory(const std::string& text, const std::string& key) {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json parsed = loom::ParseOutsideJsonOrDiscarded(text);
     if (parsed.is_discarded() || !parsed.is_array()) {
         loom::Log::Warning("[SP] unreadable used-words history under " + key + ", starting a new one");
         return nlohmann::json::array();

@@ -5,6 +5,7 @@
 
 #include "core/helpers/CustomDebug.h"
 #include "core/system/Exceptions.h"
+#include "engine/os/JsonLimits.h"
 
 namespace Modules::General::Serialization {
 
@@ -100,7 +101,7 @@ void JSONSerializedValue::OnAfterDeserialize() {
         _value = {};
         return;
     }
-    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+    const nlohmann::json parsed = loom::ParseOutsideJsonOrDiscarded(json);
     Object value = parsed.is_discarded() ? Object() : codec->read(parsed);
     if (!value) {
         Warn("the text is not a value of " + found->FullName() + "; the value stays empty");

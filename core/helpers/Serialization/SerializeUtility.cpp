@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/helpers/CustomDebug.h"
+#include "engine/os/JsonLimits.h"
 
 namespace Modules::General::Serialization {
 
@@ -96,7 +97,7 @@ void SerializedField::ApplyValue(loom::Object* object) const {
     if (type == nullptr) return;
     const FieldInfo* found = SerializeUtility::GetDeepField(type, field, Reflection::kInstanceMembers);
     if (found == nullptr) return;
-    const nlohmann::json json = nlohmann::json::parse(jsonValue, nullptr, false);
+    const nlohmann::json json = loom::ParseOutsideJsonOrDiscarded(jsonValue);
     if (json.is_discarded()) {
         CustomDebug::Write(LogLevel::Warning, "SerializedField '" + field + "': the recorded value is not JSON; nothing applied");
         return;

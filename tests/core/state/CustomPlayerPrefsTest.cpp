@@ -136,6 +136,10 @@ TEST_F(CustomPlayerPrefsTest, ObjectsAreJsonWithATolerantSecondReader) {
 
     Preferences::SetString("broken", "{\"name\": ");
     EXPECT_THROW(CustomPlayerPrefs::GetObjectValue<Record>("broken"), std::exception);
+    // Nested past the limit: a read error like any damaged text, before the JSON library copies it.
+    Preferences::SetString("deep", "{\"items\": " + std::string(60000, '[') + std::string(60000, ']') + "}");
+    EXPECT_THROW(CustomPlayerPrefs::GetObjectValue<Record>("deep"), std::exception);
+    EXPECT_THROW(CustomPlayerPrefs::GetObjectValue<nlohmann::json>("deep"), std::exception);
 
     CustomPlayerPrefs::SetObjectValue("map", std::map<std::string, int>{{"x", 1}});
     EXPECT_EQ((CustomPlayerPrefs::GetObjectValue<std::map<std::string, int>>("map").at("x")), 1);

@@ -134,7 +134,10 @@ TEST_F(ResourcesTest, SettingsAssetsStartFromDefaults) {
         LogLevel level;
         const char* line;
     };
+    // The JSON library parses this but overflows the stack copying it.
+    const std::string deep = "{\"timeout\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
     const Case cases[] = {
+        {"nested 60,000 deep", deep.c_str(), LogLevel::Error, "MergedSettings.json"},
         {"absent", nullptr, LogLevel::Warning, "No instance of MergedSettings found, using default values"},
         {"malformed", "{\"timeout\": ", LogLevel::Error, "MergedSettings.json"},
         {"not an object", "[1, 2]", LogLevel::Error, "MergedSettings.json"},
