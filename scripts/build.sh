@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# build.sh <kind> [cmake args...]: configures and builds build/<kind> (release or asan).
+# build.sh <kind> [cmake args...]: configures and builds build/<kind> (release, asan or debug). The asan
+# and debug kinds are debug builds of the game (DEBUG_TARGET: the debug log and debug GUI compiled in).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}; shift || true
 case "$kind" in
     release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
-    asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DTAVOLIN_SANITIZE=ON -DTAVOLIN_BENCH=OFF) ;;
-    debug)   flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
+    asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DTAVOLIN_SANITIZE=ON -DTAVOLIN_BENCH=OFF -DTAVOLIN_DEBUG_TARGET=ON) ;;
+    debug)   flags=(-DCMAKE_BUILD_TYPE=Debug -DTAVOLIN_DEBUG_TARGET=ON) ;;
     *) echo "build.sh: unknown build kind '$kind' (release, asan, debug)" >&2; exit 2 ;;
 esac
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros,include_file_mtime

@@ -87,6 +87,31 @@ TEST_F(DebugGuiGestureTest, RightButtonTogglesOffDevices) {
     EXPECT_FALSE(gesture_.IsShown());
 }
 
+#ifdef DEBUG_TARGET
+// The debug build keeps the GUI: the right button shows it and its handlers draw every frame.
+TEST(CustomGUI, RightButtonShowsItInDebugBuilds) {
+    static_assert(BuildInfo::IsDebugBuild());
+    loom::TestDriver driver;
+    EngineSingleton<CustomGUI>::ResetForTesting();
+    int draws = 0;
+    CustomGUI::OnDebugGUI() += [&] { ++draws; };
+    loom::Handle<CustomGUI> gui = loom::SceneObject::Create("Debug")->AddComponent<CustomGUI>();
+    ASSERT_TRUE(gui);
+    EXPECT_TRUE(gui->Enabled());
+    driver.RunFrames(2);
+    EXPECT_FALSE(CustomGUI::NeedShowDebugGui());
+    EXPECT_EQ(draws, 0);
+    driver.GetEngine().GetInput().QueueSecondaryDown({1, 1});
+    driver.RunFrames(2);
+    EXPECT_TRUE(gui);
+    EXPECT_TRUE(CustomGUI::NeedShowDebugGui());
+    EXPECT_GT(draws, 0);
+    driver.GetEngine().GetInput().QueueSecondaryDown({1, 1});  // and hides it again
+    driver.RunFrames(2);
+    EXPECT_FALSE(CustomGUI::NeedShowDebugGui());
+    CustomGUI::OnDebugGUI().Clear();
+}
+#else
 TEST(CustomGUI, RemovesItselfOutsideDebugBuilds) {
     static_assert(!BuildInfo::IsDebugBuild());
     loom::TestDriver driver;
@@ -104,6 +129,7 @@ TEST(CustomGUI, RemovesItselfOutsideDebugBuilds) {
     CustomGUI::OnDebugGUI().Clear();
     EXPECT_FALSE(CustomGUI::IsDevicePlatform());
 }
+#endif
 
 TEST(Box2dColliderScaler, FitsTheColliderToTheRectangle) {
     loom::TestDriver driver;

@@ -8,8 +8,13 @@ namespace {
 
 using namespace Modules::General;
 
-TEST(CustomDebug, WritesNothingOutsideDebugBuilds) {
-    static_assert(!BuildInfo::IsDebugBuild(), "this build is not a debug target");
+// Debug builds (the sanitizer and debug configurations) write every line; the shipped build none.
+TEST(CustomDebug, WritesOnlyInDebugBuilds) {
+#ifdef DEBUG_TARGET
+    static_assert(BuildInfo::IsDebugBuild());
+#else
+    static_assert(!BuildInfo::IsDebugBuild());
+#endif
     int lines = 0;
     CustomDebug::SetWriter([&](LogLevel, std::string_view) { ++lines; });
     CustomDebug::Log("a");
@@ -19,7 +24,7 @@ TEST(CustomDebug, WritesNothingOutsideDebugBuilds) {
     CustomDebug::LogWarningFormat("{0}", 2);
     CustomDebug::LogErrorFormat("{0}", 3);
     CustomDebug::SetWriter(nullptr);
-    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(lines, BuildInfo::IsDebugBuild() ? 6 : 0);
     EXPECT_STREQ(CustomDebug::DEFINE_DEBUG, "DEBUG_TARGET");
 }
 
