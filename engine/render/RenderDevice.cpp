@@ -53,6 +53,7 @@ void RenderDevice::CreateTarget(int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     width_ = width;
     height_ = height;
+    ++drawSerial_;
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int width, int height) {
@@ -83,6 +84,7 @@ RenderDevice::~RenderDevice() {
 }
 
 void RenderDevice::RefreshSize() {
+    ++drawSerial_;
     if (window_ && renderer_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
 }
 
@@ -102,6 +104,7 @@ void RenderDevice::Clear(Color c) {
                            static_cast<Uint8>(std::lround(Clamp01(c.a) * 255)));
     SDL_RenderClear(renderer_);
     drawCalls_ = 0;
+    ++drawSerial_;
 }
 
 namespace {
@@ -139,6 +142,7 @@ bool AsRectCopy(const DrawVertex* v, std::uint32_t count, const int* idx, std::u
 }  // namespace
 
 void RenderDevice::Submit(DrawList& list) {
+    ++drawSerial_;
     list.Sort();
     const auto& items = list.Items();
     const auto& verts = list.Vertices();

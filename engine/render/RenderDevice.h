@@ -60,6 +60,8 @@ public:
     void Submit(DrawList& list);  // sorts and draws
     void Present();               // shows the frame in the window; nothing for a headless device
     int DrawCalls() const { return drawCalls_; }
+    // Counts every change to the pixels drawn (clear, submit, a new or resized target).
+    std::uint64_t DrawSerial() const { return drawSerial_; }
 
     // Read-back of the last drawn frame.
     SurfacePtr Capture() const;
@@ -90,6 +92,7 @@ private:
     SDL_Surface* target_ = nullptr;  // headless only
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
+    std::uint64_t drawSerial_ = 0;
     unsigned epoch_ = 0;
     TexturePtr white_;
     using ShapeKey = std::tuple<int, int, int>;

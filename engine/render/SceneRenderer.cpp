@@ -62,12 +62,60 @@ Color SceneRenderer::ClearColor() const {
     return Theme::Current().background;
 }
 
+void SceneRenderer::SetKeepUnchangedFrames(bool keep) {
+    keepUnchanged_ = keep;
+    shownSerial_ = 0;
+}
+
+namespace {
+
+template <class T>
+void Append(std::vector<unsigned char>& out, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+void AppendList(std::vector<unsigned char>& out, const DrawList& list) {
+    Append(out, list.Items().size());
+    for (const DrawList::Item& item : list.Items()) {
+        Append(out, item.layer);
+        Append(out, item.order);
+        Append(out, item.seq);
+        Append(out, item.texture ? item.texture->Serial() : std::uint64_t{0});
+        Append(out, item.firstVertex);
+        Append(out, item.vertexCount);
+        Append(out, item.firstIndex);
+        Append(out, item.indexCount);
+    }
+    static_assert(sizeof(DrawVertex) == 20, "vertices are compared as bytes");
+    Append(out, list.Vertices().size());
+    const auto* vertices = reinterpret_cast<const unsigned char*>(list.Vertices().data());
+    out.insert(out.end(), vertices, vertices + list.Vertices().size() * sizeof(DrawVertex));
+    Append(out, list.Indices().size());
+    const auto* indices = reinterpret_cast<const unsigned char*>(list.Indices().data());
+    out.insert(out.end(), indices, indices + list.Indices().size() * sizeof(int));
+}
+
+}  // namespace
+
+void SceneRenderer::Describe(const RenderDevice& device, bool world) {
+    frame_.clear();
+    const Color clear = ClearColor();
+    Append(frame_, clear);
+    Append(frame_, device.Width());
+    Append(frame_, device.Height());
+    Append(frame_, world);
+    if (world) AppendList(frame_, world_);
+    AppendList(frame_, ui_);
+}
+
 void SceneRenderer::Render(RenderDevice& device) {
-    device.Clear(ClearColor());
+    lastKept_ = false;
     // World.
     world_.Clear();
     worldItems_ = 0;
-    if (Camera* cam = Camera::Main()) {
+    Camera* cam = Camera::Main();
+    if (cam) {
         RenderContext ctx{device, world_, cam->WorldToDrawing(), cam->PixelsPerUnit(), 1};
         for (Renderer2D* r : SceneObject::FindComponents<Renderer2D>()) {
             if (!r->IsActiveAndEnabled()) continue;
@@ -75,7 +123,6 @@ void SceneRenderer::Render(RenderDevice& device) {
             r->Render(ctx);
             ++worldItems_;
         }
-        device.Submit(world_);
     }
     // Interface: screen pixels with y up to drawing pixels with y down.
     ui_.Clear();
@@ -90,7 +137,21 @@ void SceneRenderer::Render(RenderDevice& device) {
             ++interfaceItems_;
         }
     }
+    if (keepUnchanged_) {
+        Describe(device, cam != nullptr);
+        if (shownSerial_ != 0 && device.DrawSerial() == shownSerial_ && frame_ == shown_) {
+            lastKept_ = true;
+            ++framesKept_;
+            return;
+        }
+    }
+    device.Clear(ClearColor());
+    if (cam) device.Submit(world_);
     device.Submit(ui_);
+    if (keepUnchanged_) {
+        shown_.swap(frame_);
+        shownSerial_ = device.DrawSerial();
+    }
 }
 
 }  // namespace loom

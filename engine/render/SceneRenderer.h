@@ -37,9 +37,27 @@ public:
     std::size_t LastWorldItems() const { return worldItems_; }
     std::size_t LastInterfaceItems() const { return interfaceItems_; }
 
+    // With this on, a frame whose draw commands (textures, vertices, clear colour, size) are exactly
+    // those of the frame the device still shows is not drawn again: the picture is the same, and
+    // an idle window costs little. A window turns it on; headless devices draw every frame.
+    void SetKeepUnchangedFrames(bool keep);
+    // Whether the last Render left the device's frame as it stood (nothing to present).
+    bool LastFrameKept() const { return lastKept_; }
+    std::int64_t FramesKept() const { return framesKept_; }
+    // The next frame is drawn whatever it holds (the window was uncovered, say).
+    void Invalidate() { shownSerial_ = 0; }
+
 private:
+    // The frame's commands as bytes, compared with those of the frame shown.
+    void Describe(const RenderDevice& device, bool world);
+
     DrawList world_, ui_;
     std::size_t worldItems_ = 0, interfaceItems_ = 0;
+    bool keepUnchanged_ = false;
+    bool lastKept_ = false;
+    std::int64_t framesKept_ = 0;
+    std::vector<unsigned char> frame_, shown_;
+    std::uint64_t shownSerial_ = 0;  // the device's draw serial right after the frame shown
 };
 
 }  // namespace loom

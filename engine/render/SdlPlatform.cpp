@@ -61,7 +61,7 @@ void SdlPlatform::SyncScreen() {
 }
 
 void SdlPlatform::Start(Engine& engine) {
-    Presentation::Install(engine);
+    Presentation::Install(engine).Renderer().SetKeepUnchangedFrames(!options_.headless);
     Audio::Shared().Open();
     Share::SetScreenshotCapture([this](const std::filesystem::path& path) { return SaveFrame(path); });
 }
@@ -85,6 +85,7 @@ void SdlPlatform::PollEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreen(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: Presentation::Install(engine).Renderer().Invalidate(); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SendFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: engine.SendFocus(false); break;
                     case SDL_WINDOWEVENT_MINIMIZED: engine.SendPause(true); break;
@@ -127,7 +128,9 @@ void SdlPlatform::Render(Engine& engine) {
     ++framesDrawn_;
 }
 
-void SdlPlatform::Present(Engine&) { device_->Present(); }
+void SdlPlatform::Present(Engine& engine) {
+    if (!Presentation::Install(engine).Renderer().LastFrameKept()) device_->Present();
+}
 
 bool SdlPlatform::SaveFrame(const std::filesystem::path& path) const {
     std::string ext = path.extension().string();

@@ -5,10 +5,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace loom {
 
-Texture::Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
+namespace {
+std::atomic<std::uint64_t> nextTextureSerial{1};
+}  // namespace
+
+Texture::Texture(SDL_Texture* texture, int width, int height)
+    : texture_(texture), width_(width), height_(height), serial_(nextTextureSerial.fetch_add(1)) {}
 
 Texture::~Texture() {
     if (texture_) SDL_DestroyTexture(texture_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // A texture owned by one render device, and a sprite: a picture (kept on the CPU, turned into a
 // texture for whichever device draws it) with a region, a pivot, a size in world units and optional
 // nine-slice borders.
@@ -26,10 +28,13 @@ public:
     SDL_Texture* Raw() const { return texture_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Unique for the process's life (an address may be reused by a later texture; this is not).
+    std::uint64_t Serial() const { return serial_; }
 
 private:
     SDL_Texture* texture_;
     int width_, height_;
+    std::uint64_t serial_;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

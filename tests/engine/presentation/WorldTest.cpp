@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,52 @@ TEST_F(WorldTest, SortingLayersDecideWhatIsOnTop) {
     SceneObject::Find("Blue")->GetComponent<ShapeRenderer>()->SetSortingLayer(9);
     driver.RunFrames(1);
     EXPECT_GT(sdl->Device().PixelAt(270, 480).b, 0.9f);
+}
+
+// A window does not draw again a frame whose commands are those of the frame it shows; any change
+// to them, or to the device's pixels from elsewhere, draws it.
+TEST_F(WorldTest, AWindowKeepsAFrameThatWouldDrawWhatItShows) {
+    auto platform = SdlPlatform::CreateHeadless(540, 960);
+    SdlPlatform* sdl = platform.get();
+    driver.GetEngine().SetPlatform(std::move(platform));
+    SceneRenderer& renderer = Presentation::Install(driver.GetEngine()).Renderer();
+    camera->SetBackgroundColor(Color::Black());
+    auto* shape = SceneObject::Create("Shape")->AddComponent<ShapeRenderer>();
+    shape->SetKind(ShapeKind::Rectangle);
+    shape->SetSize({2, 2});
+    shape->SetColor(Color(1, 0, 0));
+    driver.RunFrames(1);
+    EXPECT_FALSE(renderer.LastFrameKept());  // headless devices draw every frame
+    driver.RunFrames(1);
+    EXPECT_FALSE(renderer.LastFrameKept());
+
+    renderer.SetKeepUnchangedFrames(true);
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        bool kept;
+        float red, green;
+    } steps[] = {
+        {"first frame", [] {}, false, 1, 0},
+        {"nothing changed", [] {}, true, 1, 0},
+        {"again", [] {}, true, 1, 0},
+        {"a colour", [&] { shape->SetColor(Color(0, 1, 0)); }, false, 0, 1},
+        {"pixels drawn from elsewhere", [&] { sdl->Device().Clear(Color::White()); }, false, 0, 1},
+        {"invalidated", [&] { renderer.Invalidate(); }, false, 0, 1},
+        {"a size", [&] { shape->SetSize({3, 3}); }, false, 0, 1},
+        {"nothing changed since", [] {}, true, 0, 1},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const std::int64_t keptBefore = renderer.FramesKept();
+        driver.RunFrames(1);
+        EXPECT_EQ(renderer.LastFrameKept(), step.kept) << step.step;
+        EXPECT_EQ(renderer.FramesKept() - keptBefore, step.kept ? 1 : 0) << step.step;
+        const Color centre = sdl->Device().PixelAt(270, 480);
+        EXPECT_NEAR(centre.r, step.red, 0.05f) << step.step;
+        EXPECT_NEAR(centre.g, step.green, 0.05f) << step.step;
+        EXPECT_LT(sdl->Device().PixelAt(5, 5).r, 0.1f) << step.step;  // the background, drawn or kept
+    }
 }
 
 }  // namespace
