@@ -257,7 +257,8 @@ TEST_F(SaveDurabilityTest, SavesMakeTheirOwnTemporaryFileAndFollowNoLink) {
     const fs::path victim = Folder() / "victim";
     Write(victim, "keep me");
     // Names an older build used, and one a guess could reach, made into links to another file.
-    for (const char* name : {"preferences.dat.tmp", "preferences.dat.tmp-XXXXXX", "preferences.dat.prev.new"}) {
+    for (const std::string& name : {std::string("preferences.dat.tmp"), std::string("preferences.dat.tmp-XXXXXX"),
+                                     fmt::format("preferences.dat.prev.new-{}", ::getpid())}) {
         fs::create_symlink(victim, Folder() / name);
     }
     for (int i = 0; i < 3; ++i) {
