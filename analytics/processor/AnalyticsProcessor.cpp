@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "analytics/AnalyticsClock.h"
 #include "analytics/tracker/CommonGameAnalyticsTracker.h"
@@ -60,7 +61,9 @@ void AnalyticsProcessor::InitializeService(General::Ioc::IServiceContainer& cont
         auto settings = container.GetService<Abs::IAnalyticsManagerSettings>();
         if (!settings) {
             loom::Log::Error(std::string(kPrefix) + "no analytics settings registered; the processor fails");
-            if (onError_) onError_(this, InitializationStatus::Failed);
+            outcomeHandled_ = true;
+            onComplete_ = nullptr;
+            if (ErrorCallback onError = std::exchange(onError_, nullptr)) onError(this, InitializationStatus::Failed);
             return;
         }
         services = settings->Services();
@@ -71,7 +74,8 @@ void AnalyticsProcessor::InitializeService(General::Ioc::IServiceContainer& cont
         loom::Log::Error(std::string(kPrefix) + "start failed: " + error.what());
         if (!outcomeHandled_) {
             outcomeHandled_ = true;
-            if (onError_) onError_(this, InitializationStatus::Failed);
+            onComplete_ = nullptr;
+            if (ErrorCallback onError = std::exchange(onError_, nullptr)) onError(this, InitializationStatus::Failed);
         }
     }
 }
@@ -81,11 +85,15 @@ void AnalyticsProcessor::OnOutcome(InitializationStatus status) {
         this, &AnalyticsProcessor::OnOutcome));
     if (outcomeHandled_) return;
     outcomeHandled_ = true;
+    // The callbacks are the start-up queue's, which holds this processor: they are let go once
+    // called, so neither keeps the other alive.
+    CompleteCallback onComplete = std::exchange(onComplete_, nullptr);
+    ErrorCallback onError = std::exchange(onError_, nullptr);
     if (status == InitializationStatus::Warning || status == InitializationStatus::Failed) {
-        if (onError_) onError_(this, status);
+        if (onError) onError(this, status);
         return;
     }
-    if (onComplete_) onComplete_();
+    if (onComplete) onComplete();
 }
 
 void AnalyticsProcessor::Initialize(const std::vector<Service>& analyticsServices) {
