@@ -205,6 +205,38 @@ std::optional<WordText::Mapped> WordText::ToUpperInto(std::string_view text, Lan
     return Mapped{std::string_view(out.data(), size), letters};
 }
 
+std::string WordText::ToGridWord(std::string_view text, Languages language) {
+    const std::u32string upper = Decode(ToUpper(text, language));
+    const bool folds = language == Languages::fr || language == Languages::es || language == Languages::it ||
+                       language == Languages::pt;
+    std::string out;
+    for (char32_t c : upper) {
+        if (language == Languages::ru && c == U'\u0401') c = U'\u0415';
+        if (language == Languages::tr) {
+            if (c == U'\u00C2') c = U'A';
+            else if (c == U'\u00CE') c = U'\u0130';
+            else if (c == U'\u00DB') c = U'U';
+        }
+        if (folds && !(language == Languages::es && c == U'\u00D1')) {
+            switch (c) {
+                case U'\u00C0': case U'\u00C1': case U'\u00C2': case U'\u00C3': case U'\u00C4': case U'\u00C5': c = U'A'; break;
+                case U'\u00C7': c = U'C'; break;
+                case U'\u00C8': case U'\u00C9': case U'\u00CA': case U'\u00CB': c = U'E'; break;
+                case U'\u00CC': case U'\u00CD': case U'\u00CE': case U'\u00CF': c = U'I'; break;
+                case U'\u00D1': c = U'N'; break;
+                case U'\u00D2': case U'\u00D3': case U'\u00D4': case U'\u00D5': case U'\u00D6': c = U'O'; break;
+                case U'\u00D9': case U'\u00DA': case U'\u00DB': case U'\u00DC': c = U'U'; break;
+                case U'\u00DD': case U'\u0178': c = U'Y'; break;
+                case U'\u0152': out += "OE"; continue;
+                case U'\u00C6': out += "AE"; continue;
+                default: break;
+            }
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
 std::size_t WordText::Length(std::string_view text) {
     std::size_t count = 0;
     std::size_t pos = 0;

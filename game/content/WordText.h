@@ -36,6 +36,12 @@ public:
     // ToUpper); nothing when it does not fit. Upper-casing at most doubles the byte count.
     static std::optional<Mapped> ToUpperInto(std::string_view text, Languages language, std::span<char> out);
 
+    // The level-word form of a word as the player reads it: upper case, then the accents folded the
+    // way the grid writes them (French, Spanish, Italian and Portuguese fold every accent but the
+    // Spanish Ñ, Œ and Æ become OE and AE; Russian Ё is Е; Turkish Â Î Û are A İ U). "maçã" gives
+    // "MACA", "мёд" gives "МЕД".
+    static std::string ToGridWord(std::string_view text, Languages language);
+
     // Number of code points (an invalid byte counts as one).
     static std::size_t Length(std::string_view text);
     // The code points of the text; an invalid byte gives U+FFFD.

@@ -229,8 +229,9 @@ void KitchenManager::ScanForKeywords() {
         const nlohmann::json& components = Components(kitchen);
         for (std::size_t i = 0; i < components.size(); ++i) {
             const nlohmann::json& component = components[i];
-            // Upper case in the content language's rules, as the level words are written.
-            _keywordsList.push_back(WordText::ToUpper(TextOrEmpty(Member(Member(component, "name"), languageName)), language));
+            // The name as the player reads it, in the form the level words are written (upper case in
+            // the content language's rules, accents folded as the grid folds them).
+            _keywordsList.push_back(WordText::ToGridWord(TextOrEmpty(Member(Member(component, "name"), languageName)), language));
             _componentsToKeywordsList.push_back(TextOrEmpty(Member(component, "id")));
             _levelsForKeywordsList.push_back(IntOrZero(Member(component, "level")));
             _componentNumberForKeywordsList.push_back(static_cast<int>(i));
@@ -331,7 +332,7 @@ bool KitchenManager::OpenComponentByKeyword(std::string_view keyword, Picture& c
         const DishComponent& component = kitchen.components[position];
         auto name = component.name.find(languageName);
         if (name != component.name.end() && !name->second.empty() &&
-            WordText::ToUpper(name->second, language) == keyword) {
+            WordText::ToGridWord(name->second, language) == keyword) {
             found = &component;
             break;
         }

@@ -60,6 +60,29 @@ TEST(WordText, UpperAndLowerCaseFollowTheContentLanguage) {
     }
 }
 
+TEST(WordText, GridWordFoldsTheAccentsTheLevelWordsFold) {
+    struct Case {
+        Languages language;
+        std::string_view name;
+        std::string_view word;
+    };
+    const Case cases[] = {
+        {Languages::pt, "maçã", "MACA"},        // Portuguese folds the cedilla with the tildes
+        {Languages::pt, "pão", "PAO"},
+        {Languages::fr, "crème œuf", "CREME OEUF"},
+        {Languages::es, "piñón", "PIÑON"},      // Spanish keeps Ñ only
+        {Languages::it, "caffè", "CAFFE"},
+        {Languages::ru, "мёд", "МЕД"},
+        {Languages::tr, "pirinç kâse", "PİRİNÇ KASE"},  // Turkish keeps Ç, folds the circumflex
+        {Languages::de, "brötchen", "BRÖTCHEN"},  // German and Swedish keep their letters
+        {Languages::sv, "sås", "SÅS"},
+        {Languages::en, "bread", "BREAD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WordText::ToGridWord(c.name, c.language), c.word) << c.name;
+    }
+}
+
 TEST(WordText, InvalidBytesPassThroughAndCountAsOneLetter) {
     const std::string text = "a\xFF" "b\xD0";  // a stray byte and a cut two-byte sequence
     EXPECT_EQ(WordText::ToUpper(text, Languages::en), "A\xFF" "B\xD0");

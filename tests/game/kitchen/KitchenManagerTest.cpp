@@ -99,6 +99,22 @@ TEST_F(KitchenManagerTest, TurkishKeywordsFollowTurkishCaseWhateverTheDevice) {
     EXPECT_TRUE(km.IsKitchenOpened("rice_bowl"));
 }
 
+TEST_F(KitchenManagerTest, NamesKeepTheirSpellingAndMatchTheFoldedLevelWord) {
+    WriteFood(nlohmann::json::array({Kitchen(
+        "orchard", 0,
+        {Dish("apple", 12, 0, {{"en", "apple"}, {"pt", "maçã"}}), Dish("bread", 20, 1, {{"en", "bread"}, {"pt", "pão"}})})}));
+    sp_->currentLanguage = Languages::pt;
+    KitchenManager& km = Start();
+    EXPECT_THAT(km.KeywordsList(), ElementsAre("MACA", "PAO"));
+    EXPECT_FALSE(km.IsComponentKeyword("MAÇÃ"));
+
+    KitchenManager::Picture picture = KitchenManager::kNoPicture;
+    EXPECT_FALSE(km.OpenComponentByKeyword("MACA", picture));
+    EXPECT_EQ(picture, 0);
+    EXPECT_TRUE(km.OpenComponentByKeyword("PAO", picture));
+    EXPECT_TRUE(km.IsKitchenOpened("orchard"));
+}
+
 // ---- Opening ----------------------------------------------------------------------------------
 
 TEST_F(KitchenManagerTest, LastComponentOpensTheKitchenAndEveryChangeIsSaved) {

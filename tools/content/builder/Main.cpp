@@ -1,10 +1,11 @@
 // content_builder: makes every packaged word and level asset from the installed sources.
-//   content_builder --node-modules DIR --data DIR --out ASSETS_DIR [--seed N] [--levels N]
+//   content_builder --node-modules DIR --data DIR --sources DIR --out ASSETS_DIR [--seed N] [--levels N]
 // See tools/content/README.md for the rules it follows and rebuild.sh for a full run.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include <openssl/sha.h>
 
+#include "tools/content/lib/Blocklist.h"
 #include "tools/content/lib/CrosswordGenerator.h"
 #include "tools/content/builder/WordSources.h"
 #include "tools/content/lib/ContentValidator.h"
@@ -32,6 +34,7 @@ struct KitchenSource {
     struct Component {
         std::string id;
         std::array<std::u32string, kLanguageCount> words;  // content form (upper case)
+        std::array<std::u32string, kLanguageCount> names;  // the player's spelling, lower case
         int level = 0;
     };
     std::vector<Component> components;
@@ -80,6 +83,7 @@ std::vector<KitchenSource> LoadKitchens(const std::string& path) {
                     throw std::runtime_error("kitchen word '" + f[static_cast<size_t>(l) + 2] + "' (" + kLanguageNames[l] +
                                              ") is not a word of 3 to 7 letters");
                 c.words[static_cast<size_t>(l)] = w;
+                c.names[static_cast<size_t>(l)] = ToLower(l, DecodeUtf8(f[static_cast<size_t>(l) + 2]));
             }
             out.back().components.push_back(c);
         }
@@ -263,7 +267,7 @@ nlohmann::json KitchenJson(const std::vector<KitchenSource>& kitchens) {
             cj["picFull"] = componentIndex;
             ++componentIndex;
             for (int l = 0; l < kLanguageCount; ++l)
-                cj["name"][kLanguageNames[l]] = EncodeUtf8(ToLower(l, c.words[static_cast<size_t>(l)]));
+                cj["name"][kLanguageNames[l]] = EncodeUtf8(c.names[static_cast<size_t>(l)]);
             j["components"].push_back(cj);
         }
         out.push_back(j);
@@ -274,7 +278,7 @@ nlohmann::json KitchenJson(const std::vector<KitchenSource>& kitchens) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string nodeModules, dataDir, outDir;
+    std::string nodeModules, dataDir, outDir, sources;
     uint64_t seed = 20261226;
     int levels = 1010;
     int templates = 1200;
@@ -283,18 +287,20 @@ int main(int argc, char** argv) {
         if (a == "--node-modules") nodeModules = v;
         else if (a == "--data") dataDir = v;
         else if (a == "--out") outDir = v;
+        else if (a == "--sources") sources = v;
         else if (a == "--seed") seed = std::stoull(v);
         else if (a == "--levels") levels = std::stoi(v);
         else if (a == "--templates") templates = std::stoi(v);
     }
-    if (nodeModules.empty() || dataDir.empty() || outDir.empty()) {
-        std::cerr << "usage: content_builder --node-modules DIR --data DIR --out ASSETS_DIR [--seed N] [--levels N]\n";
+    if (nodeModules.empty() || dataDir.empty() || outDir.empty() || sources.empty()) {
+        std::cerr << "usage: content_builder --node-modules DIR --data DIR --sources DIR --out ASSETS_DIR [--seed N] "
+                     "[--levels N]\n";
         return 2;
     }
     auto start = std::chrono::steady_clock::now();
     try {
         auto kitchens = LoadKitchens(dataDir + "/kitchens.txt");
-        SourcePaths paths{nodeModules, dataDir};
+        SourcePaths paths{nodeModules, dataDir, sources};
         std::vector<LanguageWords> words(kLanguageCount);
         std::vector<PartnerCounts> partners(kLanguageCount);
         std::vector<nlohmann::json> crosswords(kLanguageCount);
@@ -362,6 +368,35 @@ int main(int argc, char** argv) {
                       << words[static_cast<size_t>(l)].bonus.size() << " | " << words[static_cast<size_t>(l)].validForms
                       << " | " << levels << " | " << stats[static_cast<size_t>(l)].sublevels << " | " << templates
                       << " |\n";
+        std::cout << "\n| language | level words in the dictionaries | distinct words, levels 1-100 | most repeated word (share of levels) | offensive hits |\n";
+        std::cout << "|---|---|---|---|---|\n";
+        for (int l = 0; l < kLanguageCount; ++l) {
+            const auto& lw = words[static_cast<size_t>(l)];
+            const auto& db = crosswords[static_cast<size_t>(l)];
+            std::map<std::u32string, int> uses;
+            std::set<std::u32string> early, all;
+            for (size_t lv = 1; lv < db.size(); ++lv) {
+                std::set<std::u32string> inLevel;
+                for (size_t sl = 1; sl < db[lv].size(); ++sl)
+                    for (const auto& w : db[lv][sl]["words"]) inLevel.insert(DecodeUtf8(w.get<std::string>()));
+                for (const auto& w : inLevel) {
+                    ++uses[w];
+                    all.insert(w);
+                    if (lv <= static_cast<size_t>(kEarlyLevels)) early.insert(w);
+                }
+            }
+            size_t known = 0;
+            for (const auto& w : all) known += lw.inDictionaries.count(w);
+            std::pair<int, std::u32string> top{0, U""};
+            for (const auto& [w, n] : uses) top = std::max(top, {n, w});
+            size_t hits = 0;
+            for (const auto* list : {&lw.main, &lw.bonus})
+                for (const auto& w : *list) hits += IsBlockedWord(l, w, lw.blocklist) ? 1 : 0;
+            std::cout << "| " << kLanguageNames[l] << " | " << std::fixed << std::setprecision(1)
+                      << (all.empty() ? 0.0 : 100.0 * static_cast<double>(known) / static_cast<double>(all.size()))
+                      << " % | " << early.size() << " | " << EncodeUtf8(top.second) << " ("
+                      << 100.0 * top.first / std::max<size_t>(1, db.size() - 1) << " %) | " << hits << " |\n";
+        }
         std::cout << "built in " << static_cast<int>(seconds + 0.5) << " s\n";
     } catch (const std::exception& e) {
         std::cerr << "content_builder: " << e.what() << "\n";

@@ -8,11 +8,13 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
 
 #include "tools/content/lib/AffixExpander.h"
+#include "tools/content/lib/Blocklist.h"
 #include "tools/content/lib/Letters.h"
 
 namespace content {
@@ -23,6 +25,16 @@ enum Lang { kEn, kRu, kEs, kIt, kPt, kDe, kFr, kTr, kNl, kSv };
 const char* kFrequencyFile[kLanguageCount] = {"english", "russian", "spanish", "italian", "portuguese",
                                               "german", "french", "turkish", "dutch", "swedish"};
 const char* kHunspellDict[kLanguageCount] = {"", "ru_RU", "es_ES", "it_IT", "pt_BR", "", "fr", "tr_TR", "", "sv_SE"};
+// The hunspell dictionary whose forms of a blocked word are blocked too (every language has one).
+const char* kInflectionDict[kLanguageCount] = {"en_US", "ru_RU", "es_ES", "it_IT", "pt_BR",
+                                               "de_DE", "fr", "tr_TR", "nl", "sv_SE"};
+// A second, independent dictionary of the language: a main word must be in it too. A plain word
+// list in UTF-8 ("/usr/share/dict/..."), one in Latin-1 ("latin1:PATH"), a list that rebuild.sh
+// writes into the sources folder ("sources:NAME") or a hunspell dictionary ("hunspell:NAME"); none
+// for Russian and Turkish, whose foreign entries and fragments are listed in not-words.txt.
+const char* kSecondDict[kLanguageCount] = {"hunspell:en_US", "", "sources:aspell-es.txt", "/usr/share/dict/italian",
+                                           "/usr/share/dict/brazilian", "hunspell:de_DE", "/usr/share/dict/french", "",
+                                           "hunspell:nl", "latin1:/usr/share/dict/swedish"};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -103,26 +115,118 @@ std::unordered_set<std::u32string> GermanNouns(const std::string& nodeModules) {
     return out;
 }
 
+
+// Every form of the blocked words that the language's hunspell dictionary lists.
+void AddBlockedForms(int lang, std::unordered_set<std::u32string>& blocklist) {
+    std::string base = std::string("/usr/share/hunspell/") + kInflectionDict[lang];
+    AffixExpander expander;
+    std::string error;
+    if (!expander.Load(base + ".aff", &error)) throw std::runtime_error(error);
+    Hunspell checker((base + ".aff").c_str(), (base + ".dic").c_str());
+    const std::unordered_set<std::u32string> roots = blocklist;
+    size_t added = 0;
+    for (const auto& stem : expander.ParseDic(ReadAll(base + ".dic"))) {
+        auto root = NormaliseWord(lang, ToLower(lang, stem.word));
+        if (root.empty() || !roots.count(root)) continue;
+        expander.Expand(stem, kMaxWordLetters + 1, [&](const std::u32string& form) {
+            auto n = NormaliseWord(lang, form);
+            if (n.empty() || !checker.spell(EncodeUtf8(form))) return;
+            if (blocklist.insert(n).second) ++added;
+        });
+    }
+    std::cerr << "  " << kLanguageNames[lang] << ": " << roots.size() << " blocked words, " << added
+              << " further forms blocked\n";
+}
+
+// The second dictionary of a language; Has() is always true where the language has none.
+class SecondDictionary {
+public:
+    SecondDictionary(int lang, const std::string& sourcesDir) {
+        std::string spec = kSecondDict[lang];
+        if (spec.rfind("hunspell:", 0) == 0) {
+            std::string base = "/usr/share/hunspell/" + spec.substr(9);
+            checker_ = std::make_unique<Hunspell>((base + ".aff").c_str(), (base + ".dic").c_str());
+        } else if (spec.rfind("latin1:", 0) == 0) {
+            for (const auto& line : Lines(spec.substr(7))) {
+                std::u32string w;
+                for (unsigned char c : line) w.push_back(c);
+                if (!w.empty()) words_.insert(w);
+            }
+            plain_ = true;
+        } else if (!spec.empty()) {
+            std::string path = spec.rfind("sources:", 0) == 0 ? sourcesDir + "/" + spec.substr(8) : spec;
+            for (const auto& line : Lines(path))
+                if (!line.empty()) words_.insert(DecodeUtf8(line));
+            plain_ = true;
+        }
+    }
+    // sourceWord: the spelling of the main source (lower case, or a German noun).
+    bool Has(const std::u32string& sourceWord) const {
+        if (checker_) return checker_->spell(EncodeUtf8(sourceWord));
+        if (plain_) return words_.count(sourceWord) > 0;
+        return true;
+    }
+
+private:
+    std::unique_ptr<Hunspell> checker_;
+    std::unordered_set<std::u32string> words_;
+    bool plain_ = false;
+};
+
+// French word counts of the Littre dictionary's text (tags removed by rebuild.sh): the frequency
+// list of the npm package lacks every word with another accent than the acute one, and many
+// everyday words.
+// Littre words past this rank are too rare for the main list.
+constexpr int kLittreRankLimit = 15000;
+
+std::unordered_map<std::u32string, int> LittreRanks(const std::string& path) {
+    std::unordered_map<std::u32string, long> counts;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path + " (run rebuild.sh)");
+    std::string line;
+    std::u32string word;
+    auto flush = [&] {
+        if (!word.empty()) ++counts[ToLower(kFr, word)];
+        word.clear();
+    };
+    while (std::getline(in, line)) {
+        for (char32_t c : DecodeUtf8(line)) {
+            bool letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
+            if (letter) word.push_back(c);
+            else flush();
+        }
+        flush();
+    }
+    std::vector<std::pair<long, std::u32string>> order;
+    for (auto& [w, n] : counts) order.push_back({-n, w});
+    std::sort(order.begin(), order.end());
+    std::unordered_map<std::u32string, int> ranks;
+    for (size_t i = 0; i < order.size(); ++i) ranks.emplace(order[i].second, static_cast<int>(i) + 1);
+    return ranks;
+}
+
+
 }  // namespace
 
 LanguageWords BuildLanguageWords(int lang, const SourcePaths& paths, const std::vector<std::u32string>& forced) {
     LanguageWords out;
-    // Blocklist: the package's single words plus our own additions.
+    // Blocklist: the single words of two independent lists plus our own additions, then every form
+    // the language's hunspell dictionary gives for a blocked word.
     {
-        std::string path = paths.nodeModules + "/naughty-words/" + kLanguageNames[lang] + ".json";
-        auto j = nlohmann::json::parse(ReadAll(path));
-        for (const auto& e : j) {
-            if (!e.is_string()) continue;
-            auto w = NormaliseWord(lang, DecodeUtf8(e.get<std::string>()));
+        auto addBlocked = [&](const std::string& word) {
+            auto w = NormaliseWord(lang, DecodeUtf8(word));
             if (!w.empty()) out.blocklist.insert(w);
-        }
-        for (const auto& line : Lines(paths.dataDir + "/blocklist-extra.txt")) {
-            if (line.empty() || line[0] == '#') continue;
-            auto sp = line.find(' ');
-            if (sp == std::string::npos || line.substr(0, sp) != kLanguageNames[lang]) continue;
-            auto w = NormaliseWord(lang, DecodeUtf8(line.substr(sp + 1)));
-            if (!w.empty()) out.blocklist.insert(w);
-        }
+        };
+        auto naughty = nlohmann::json::parse(ReadAll(paths.nodeModules + "/naughty-words/" + kLanguageNames[lang] + ".json"));
+        for (const auto& e : naughty)
+            if (e.is_string()) addBlocked(e.get<std::string>());
+        auto wash = nlohmann::json::parse(ReadAll(paths.nodeModules + "/washyourmouthoutwithsoap/data/build.json"));
+        if (wash.contains(kLanguageNames[lang]))
+            for (const auto& e : wash[kLanguageNames[lang]])
+                if (e.is_string()) addBlocked(e.get<std::string>());
+        for (const auto& w : LanguageLines(lang, ReadAll(paths.dataDir + "/blocklist-extra.txt"))) out.blocklist.insert(w);
+        for (const auto& w : LanguageLines(lang, ReadAll(paths.dataDir + "/blocklist-allow.txt"))) out.blocklist.erase(w);
+        AddBlockedForms(lang, out.blocklist);
     }
     // Valid spellings.
     std::unordered_set<std::u32string> valid;
@@ -175,28 +279,41 @@ LanguageWords BuildLanguageWords(int lang, const SourcePaths& paths, const std::
             ranked.push_back(w);
         }
     }
+    if (lang == kFr) {
+        // The words the list lacks (every word with a grave or circumflex accent, a cedilla or a
+        // diaeresis, and everyday words such as toi, ta, bonjour) take their place by their Littre
+        // rank among the list's words.
+        auto littre = LittreRanks(paths.sourcesDir + "/littre.txt");
+        std::vector<std::pair<double, std::u32string>> merged;
+        std::unordered_set<std::u32string> have;
+        for (size_t i = 0; i < ranked.size(); ++i) {
+            merged.push_back({static_cast<double>(i + 1), ranked[i]});
+            have.insert(ranked[i]);
+        }
+        for (const auto& [w, r] : littre)
+            if (!have.count(w) && valid.count(w) && r <= kLittreRankLimit)
+                merged.push_back({r + 0.5, w});
+        std::sort(merged.begin(), merged.end());
+        ranked.clear();
+        for (auto& [r, w] : merged) ranked.push_back(w);
+    }
     // Abbreviations and foreign entries of the sources; words without a vowel are abbreviations
     // or interjections.
-    std::unordered_set<std::u32string> notWords;
-    for (const auto& line : Lines(paths.dataDir + "/not-words.txt")) {
-        if (line.empty() || line[0] == '#') continue;
-        auto sp = line.find(' ');
-        if (sp == std::string::npos || line.substr(0, sp) != kLanguageNames[lang]) continue;
-        auto w = NormaliseWord(lang, DecodeUtf8(line.substr(sp + 1)));
-        if (!w.empty()) notWords.insert(w);
-    }
+    auto notWords = LanguageLines(lang, ReadAll(paths.dataDir + "/not-words.txt"));
     auto keep = [&](const std::u32string& n) {
-        return !n.empty() && Keep(n) && HasVowel(lang, n) && !out.blocklist.count(n) && !notWords.count(n);
+        return !n.empty() && Keep(n) && HasVowel(lang, n) && !IsBlockedWord(lang, n, out.blocklist) && !notWords.count(n);
     };
+    SecondDictionary second(lang, paths.sourcesDir);
     std::unordered_set<std::u32string> inMain;
     int rank = 0;
     for (const auto& w : ranked) {
         ++rank;
-        if (!valid.count(w)) continue;
+        if (!valid.count(w) || !second.Has(w)) continue;
         auto n = NormaliseWord(lang, w);
         if (!keep(n) || !inMain.insert(n).second) continue;
         out.main.push_back(n);
         out.ranks.push_back(rank);
+        out.inDictionaries.insert(n);
     }
     for (const auto& f : forced) {
         if (inMain.insert(f).second) {

@@ -10,6 +10,8 @@ namespace content {
 struct SourcePaths {
     std::string nodeModules;  // folder holding the npm packages
     std::string dataDir;      // tools/content/data
+    std::string sourcesDir;   // lists rebuild.sh writes: littre.txt (the French Littre dictionary's
+                              // text, markup removed), aspell-es.txt (every form of aspell-es)
 };
 
 struct LanguageWords {
@@ -17,6 +19,9 @@ struct LanguageWords {
     std::vector<int> ranks;             // frequency rank of each main word (1 = most common)
     std::vector<std::u32string> bonus;  // sorted
     std::unordered_set<std::u32string> blocklist;
+    // Main words (content form) that are lower-case entries of the language's dictionaries (of both,
+    // where it has two); the kitchen words need not be.
+    std::unordered_set<std::u32string> inDictionaries;
     size_t validForms = 0;
 };
 

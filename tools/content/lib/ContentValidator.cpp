@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/content/lib/Blocklist.h"
 #include "tools/content/lib/LevelPlan.h"
 #include "tools/content/lib/Letters.h"
 
@@ -254,7 +255,7 @@ void CheckWordListText(int language, const std::string& name, const std::string&
             }
         }
         if (!word.empty() && !HasVowel(language, word)) report.Add(where(), "has no vowel (an abbreviation)");
-        if (blocklist.count(word)) report.Add(where(), "is on the blocklist");
+        if (IsBlockedWord(language, word, blocklist)) report.Add(where(), "is on the blocklist (or an inflection of a blocked word)");
         if (exclude && exclude->indexOf.count(word)) report.Add(where(), "repeats a word of the main list");
         if (list) {
             list->indexOf.emplace(word, static_cast<int>(index));
@@ -360,6 +361,66 @@ PartnerCounts CountPartners(const nlohmann::json& index) {
     return out;
 }
 
+void CheckWordSpread(const std::string& name, const nlohmann::json& db, const std::set<std::u32string>& keywords,
+                     ValidationReport& report) {
+    if (!db.is_array() || db.size() < 2) return;
+    const size_t levels = db.size() - 1;
+    std::map<std::u32string, int> uses;
+    std::set<std::u32string> early;
+    std::vector<std::pair<int, int>> circles(db.size(), {0, 0});  // smallest and largest circle of a level
+    std::vector<bool> kitchen(db.size(), false);
+    for (size_t lv = 1; lv < db.size(); ++lv) {
+        const auto& level = db[lv];
+        if (!level.is_array()) continue;
+        std::set<std::u32string> words;
+        for (size_t sl = 1; sl < level.size(); ++sl) {
+            Sublevel s;
+            std::string error;
+            if (!ParseSublevel(level[sl], s, error)) continue;
+            words.insert(s.words.begin(), s.words.end());
+            int circle = static_cast<int>(CircleLetters(s.words).size());
+            auto& [low, high] = circles[lv];
+            low = low == 0 ? circle : std::min(low, circle);
+            high = std::max(high, circle);
+            if (level[sl].contains("keyword") && level[sl]["keyword"].is_string() &&
+                keywords.count(DecodeUtf8(level[sl]["keyword"].get<std::string>())))
+                kitchen[lv] = true;
+        }
+        for (const auto& w : words) {
+            if (keywords.count(w)) continue;
+            ++uses[w];
+            if (lv <= static_cast<size_t>(kEarlyLevels)) early.insert(w);
+        }
+    }
+    for (const auto& [w, n] : uses)
+        if (levels >= static_cast<size_t>(kEarlyLevels) && static_cast<size_t>(n) * kMaxWordShareDivisor > levels)
+            report.Add(name + " word " + U8(w), "is in " + std::to_string(n) + " of " + std::to_string(levels) +
+                                                    " levels, more than one in " + std::to_string(kMaxWordShareDivisor));
+    if (levels >= static_cast<size_t>(kEarlyLevels) && early.size() < static_cast<size_t>(kEarlyDistinctWords))
+        report.Add(name, "levels 1 to " + std::to_string(kEarlyLevels) + " use " + std::to_string(early.size()) +
+                             " different words, fewer than " + std::to_string(kEarlyDistinctWords));
+    for (size_t lv = 1; lv < db.size(); ++lv) {
+        if (!kitchen[lv] || circles[lv].second == 0) continue;
+        for (size_t other : {lv - 1, lv + 1}) {
+            if (other < 1 || other >= db.size() || circles[other].second == 0) continue;
+            int gap = std::max(circles[lv].second - circles[other].first, circles[other].second - circles[lv].first);
+            if (gap > kKitchenCircleStep)
+                report.Add(name + " level " + std::to_string(lv),
+                           "a kitchen level whose circle differs from level " + std::to_string(other) + "'s by " +
+                               std::to_string(gap) + " letters, more than " + std::to_string(kKitchenCircleStep));
+        }
+    }
+}
+
+void CheckNotWords(int language, const std::string& name, const WordList& main,
+                   const std::unordered_set<std::u32string>& notWords, ValidationReport& report) {
+    (void)language;
+    for (size_t i = 0; i < main.entries.size(); ++i)
+        if (notWords.count(main.entries[i]))
+            report.Add(name + " entry " + std::to_string(i) + " '" + U8(main.entries[i]) + "'",
+                       "is an abbreviation, a name, a fragment or a foreign word (not-words list)");
+}
+
 void CheckCrosswords(int language, const std::string& name, const nlohmann::json& db, const WordList& main,
                      const std::set<std::u32string>& keywords, ValidationReport& report) {
     (void)language;
@@ -442,6 +503,7 @@ void CheckCrosswords(int language, const std::string& name, const nlohmann::json
             }
         }
     }
+    CheckWordSpread(name, db, keywords, report);
     for (size_t a = 1; a < db.size(); ++a) {
         for (size_t b = a + 1; b < db.size() && b <= a + static_cast<size_t>(kLetterSetDistance); ++b) {
             for (const auto& set : letterSets[a]) {
@@ -526,7 +588,7 @@ std::set<std::u32string> KitchenKeywords(int language, const nlohmann::json& foo
             const auto& n = c["name"];
             const char* lang = kLanguageNames[language];
             if (n.contains(lang) && n[lang].is_string())
-                out.insert(ToUpper(language, DecodeUtf8(n[lang].get<std::string>())));
+                out.insert(NormaliseWord(language, DecodeUtf8(n[lang].get<std::string>())));
         }
     }
     return out;
@@ -613,12 +675,14 @@ void CheckKitchens(const std::string& name, const nlohmann::json& food,
                     report.Add(in, "has no name");
                     continue;
                 }
+                // The name is the player's spelling; its level word is the content form (upper
+                // case, accents folded where the language folds them).
                 auto lower = DecodeUtf8(c["name"][ln].get<std::string>());
-                auto upper = ToUpper(lang, lower);
-                if (ToLower(lang, upper) != lower) report.Add(in, "name " + U8(lower) + " is not in lower case");
-                if (upper.size() < 3 || upper.size() > 7) report.Add(in, "name " + U8(lower) + " does not have 3 to 7 letters");
-                bool letters = std::all_of(upper.begin(), upper.end(), [&](char32_t ch) { return IsContentLetter(lang, ch); });
-                if (!letters) report.Add(in, "name " + U8(lower) + " holds letters outside the language's alphabet");
+                if (ToLower(lang, ToUpper(lang, lower)) != lower) report.Add(in, "name " + U8(lower) + " is not in lower case");
+                auto upper = NormaliseWord(lang, lower);
+                if (upper.empty()) report.Add(in, "name " + U8(lower) + " holds letters outside the language's alphabet");
+                else if (upper.size() < 3 || upper.size() > 7)
+                    report.Add(in, "name " + U8(lower) + " does not have 3 to 7 letters");
                 if (!wordsPerLang[static_cast<size_t>(lang)].insert(upper).second)
                     report.Add(in, "name " + U8(lower) + " is used by two components");
                 if (static_cast<size_t>(lang) < mains.size() && mains[static_cast<size_t>(lang)] &&
@@ -662,8 +726,12 @@ void CheckKitchens(const std::string& name, const nlohmann::json& food,
     }
 }
 
-ValidationReport ValidateAssets(const std::string& assetsDir, const std::string& blocklistDir) {
+ValidationReport ValidateAssets(const std::string& assetsDir, const std::string& blocklistDir,
+                                const std::string& notWordsPath) {
     ValidationReport report;
+    std::string notWordsText;
+    const std::string notWordsFile = notWordsPath.empty() ? blocklistDir + "/../not-words.txt" : notWordsPath;
+    if (!ReadFile(notWordsFile, notWordsText)) report.Add("not-words list", "is missing");
     std::vector<WordList> mains(kLanguageCount);
     std::vector<nlohmann::json> crosswords(kLanguageCount);
     std::vector<PartnerCounts> partners(kLanguageCount);
@@ -692,6 +760,7 @@ ValidationReport ValidateAssets(const std::string& assetsDir, const std::string&
             return;
         }
         CheckWordListText(lang, wordsName, text, blocklist, report, &mains[static_cast<size_t>(lang)]);
+        CheckNotWords(lang, wordsName, mains[static_cast<size_t>(lang)], LanguageLines(lang, notWordsText), report);
         const std::string quoteName = "WordsDB/AllInOne/" + ln + "Quote";
         if (!ReadFile(assetsDir + "/" + quoteName + ".txt", text)) report.Add(quoteName, "is missing");
         else CheckQuoteText(quoteName, text, mains[static_cast<size_t>(lang)].entries.size(), report);

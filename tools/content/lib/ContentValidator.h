@@ -63,6 +63,14 @@ PartnerCounts CountPartners(const nlohmann::json& index);
 void CheckCrosswords(int language, const std::string& name, const nlohmann::json& db,
                      const WordList& main, const std::set<std::u32string>& keywords,
                      ValidationReport& report);
+// Spread of the words over the series: no word but a kitchen word in more than one level in 20,
+// enough different words in the first 100 levels, and kitchen levels whose circle stays within two
+// letters of their neighbours'.
+void CheckWordSpread(const std::string& name, const nlohmann::json& db, const std::set<std::u32string>& keywords,
+                     ValidationReport& report);
+// Main-list entries that the not-words list names (abbreviations, names, fragments, foreign words).
+void CheckNotWords(int language, const std::string& name, const WordList& main,
+                   const std::unordered_set<std::u32string>& notWords, ValidationReport& report);
 void CheckTemplates(const nlohmann::json& templates, const std::vector<PartnerCounts>& partners,
                     ValidationReport& report);
 void CheckKitchens(const std::string& name, const nlohmann::json& food,
@@ -71,8 +79,10 @@ void CheckKitchens(const std::string& name, const nlohmann::json& food,
 // The keywords (upper case) of the kitchen database in one language; empty on a malformed file.
 std::set<std::u32string> KitchenKeywords(int language, const nlohmann::json& food);
 
-// Everything under an assets folder, with the blocklists of blocklistDir.
-ValidationReport ValidateAssets(const std::string& assetsDir, const std::string& blocklistDir);
+// Everything under an assets folder, with the blocklists of blocklistDir and the not-words list
+// (by default not-words.txt beside blocklistDir).
+ValidationReport ValidateAssets(const std::string& assetsDir, const std::string& blocklistDir,
+                                const std::string& notWordsPath = "");
 
 std::unordered_set<std::u32string> LoadBlocklist(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <set>
+#include <unordered_map>
 
 #include "tools/content/lib/LevelPlan.h"
 #include "tools/content/lib/Letters.h"
@@ -20,6 +21,11 @@ uint64_t NextRandom(uint64_t& state) {
 }
 
 namespace {
+
+// A word already in n levels sorts as if it were 1 + n * kReusePenalty times rarer.
+constexpr double kReusePenalty = 30.0;
+// How many of the most common bases of a level are ranked by the new words they spell.
+constexpr size_t kFreshBaseWindow = 40;
 
 double Random01(uint64_t& rng) { return static_cast<double>(NextRandom(rng) >> 11) / 9007199254740992.0; }
 size_t RandomBelow(uint64_t& rng, size_t n) { return n == 0 ? 0 : static_cast<size_t>(NextRandom(rng) % n); }
@@ -214,10 +220,30 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
     nlohmann::json db = nlohmann::json::array();
     db.push_back(nlohmann::json::array());
     std::deque<std::u32string> recentSets;  // letter sets of the last levels
+    // Levels a word appears in: no word (but a kitchen word) fills more than a twentieth of them,
+    // and a word that is used already comes later in the choice.
+    std::unordered_map<std::u32string, int> levelUses;
+    const int maxUses = input.levels >= kEarlyLevels ? std::max(1, input.levels / kMaxWordShareDivisor) : 1 << 30;
+    auto usesOf = [&](const std::u32string& w) {
+        auto it = levelUses.find(w);
+        return it == levelUses.end() ? 0 : it->second;
+    };
+    int previousCircle = 0;
+    bool capped = true;  // off for one more try of a kitchen level that found no crossword
     for (int lv = 1; lv <= input.levels; ++lv) {
         std::u32string keyword;
         if (auto it = input.keywordForLevel.find(lv); it != input.keywordForLevel.end()) keyword = it->second;
         LevelPlan plan = PlanForLevel(lv, static_cast<int>(keyword.size()));
+        // A kitchen level's circle stays within two letters of its neighbours': the level before
+        // it takes the top of the curve's range, the kitchen level at most two letters more, and
+        // the level after it at most two fewer.
+        const bool beforeKitchen = input.keywordForLevel.count(lv + 1) > 0;
+        const bool afterKitchen = lv > 1 && input.keywordForLevel.count(lv - 1) > 0;
+        if (!keyword.empty() && previousCircle > 0)
+            plan.circleMax = std::max(std::min(plan.circleMax, previousCircle + kKitchenCircleStep),
+                                      static_cast<int>(keyword.size()));
+        if (afterKitchen && keyword.empty())
+            plan.circleMin = std::min(plan.circleMax, std::max(plan.circleMin, previousCircle - kKitchenCircleStep));
         int circleMax = plan.circleMax;
         const int usualWordsMin = PlanForLevel(lv).wordsMin;
         size_t limit = std::min(input.main.size(), static_cast<size_t>(plan.rankLimit));
@@ -231,16 +257,33 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
         double lean = 1.0 + static_cast<double>(lv) / 150.0;
         int span = plan.circleMax - plan.circleMin + 1;
         int wished = plan.circleMin + std::min(span - 1, static_cast<int>(std::pow(Random01(rng), 1.0 / lean) * span));
+        if (beforeKitchen && keyword.empty()) wished = plan.circleMax;
         std::vector<std::pair<double, size_t>> bases;
         for (size_t i : pool) {
             int n = static_cast<int>(input.main[i].size());
+            if (capped && usesOf(input.main[i]) >= maxUses) continue;
             if ((n >= plan.circleMin || !keyword.empty()) && n <= plan.circleMax) {
-                double key = (static_cast<double>(i) + 50.0) * (0.3 + Random01(rng));
+                double key = (static_cast<double>(i) + 50.0) * (0.3 + Random01(rng)) * (1.0 + kReusePenalty * usesOf(input.main[i]));
                 if (keyword.empty() && n != wished) key += 1e9;
                 bases.push_back({key, i});
             }
         }
         std::sort(bases.begin(), bases.end());
+        if (keyword.empty()) {
+            // Among the first bases of the wished size, those that spell the most words no level
+            // has used yet come first, so the series keeps bringing new words.
+            size_t head = 0;
+            const size_t window = lv <= kEarlyLevels ? bases.size() : lv <= 3 * kEarlyLevels ? kFreshBaseWindow : 0;
+            while (head < bases.size() && head < window && bases[head].first < 1e9) ++head;
+            for (size_t b = 0; b < head; ++b) {
+                const auto& letters = input.main[bases[b].second];
+                int fresh = 0;
+                for (size_t i : pool)
+                    if (input.main[i].size() >= 3 && usesOf(input.main[i]) == 0 && Spellable(input.main[i], letters)) ++fresh;
+                bases[b].first = -std::min(fresh, 3 * plan.wordsMax) + Random01(rng);
+            }
+            std::sort(bases.begin(), bases.begin() + static_cast<long>(head));
+        }
         if (!keyword.empty()) {
             // A kitchen level: the bases whose letters, joined with the kitchen word's, spell the
             // most common words come first.
@@ -277,8 +320,8 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
             size_t longOnes = 0;
             for (size_t i : pool) {
                 const auto& w = input.main[i];
-                if (w == base || !Spellable(w, letters)) continue;
-                cands.push_back({static_cast<double>(i), w});
+                if (w == base || !Spellable(w, letters) || (capped && usesOf(w) >= maxUses)) continue;
+                cands.push_back({(static_cast<double>(i) + 20.0) * (1.0 + kReusePenalty * usesOf(w)), w});
                 if (w.size() >= 3) ++longOnes;
             }
             size_t need = static_cast<size_t>(plan.wordsMin) > mandatory.size() ? plan.wordsMin - mandatory.size() : 0;
@@ -289,11 +332,16 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
             nlohmann::json level = nlohmann::json::array();
             level.push_back(nlohmann::json::object());
             std::set<std::set<std::u32string>> seen;
+            std::map<std::u32string, int> inLevel;  // words of this level's earlier sublevels
             for (int s = 0; s < input.sublevels; ++s) {
                 bool made = false;
                 for (int attempt = 0; attempt < 8 && !made; ++attempt) {
                     auto order = cands;
-                    for (auto& c : order) c.first = (c.first + 20.0) * (0.2 + Random01(rng));
+                    for (auto& c : order) {
+                        auto it = inLevel.find(c.second);
+                        double again = it == inLevel.end() ? 1.0 : 1.0 + 15.0 * it->second;
+                        c.first = (c.first + 20.0) * (0.2 + Random01(rng)) * again;
+                    }
                     std::sort(order.begin(), order.end());
                     std::vector<std::u32string> words = mandatory;
                     for (auto& c : order) words.push_back(c.second);
@@ -309,6 +357,7 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
                     if (seen.count(wordSet) && attempt < 5) continue;
                     if (!CheckCrosswordGrid(sub).empty()) continue;
                     seen.insert(wordSet);
+                    for (const auto& w : wordSet) ++inLevel[w];
                     stats.words += sub.words.size();
                     level.push_back(SublevelJson(sub, keyword, lv, rng));
                     made = true;
@@ -317,12 +366,23 @@ nlohmann::json GenerateCrosswords(const CrosswordInput& input, CrosswordStats& s
             }
             if (static_cast<int>(level.size()) != input.sublevels + 1) continue;
             stats.sublevels += static_cast<size_t>(input.sublevels);
+            std::set<std::u32string> levelWords;
+            for (size_t sl = 1; sl < level.size(); ++sl)
+                for (const auto& w : level[sl]["words"]) levelWords.insert(DecodeUtf8(w.get<std::string>()));
+            for (const auto& w : levelWords) ++levelUses[w];
+            previousCircle = size;
             db.push_back(std::move(level));
             recentSets.push_back(set);
             if (recentSets.size() > static_cast<size_t>(kLetterSetDistance)) recentSets.pop_front();
             done = true;
             break;
         }
+        if (!done && capped && !keyword.empty()) {
+            capped = false;
+            --lv;
+            continue;
+        }
+        capped = true;
         if (!done) {
             error = "no crossword found for level " + std::to_string(lv) +
                     (keyword.empty() ? std::string() : " with keyword " + EncodeUtf8(keyword));

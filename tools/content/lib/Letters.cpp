@@ -122,9 +122,8 @@ std::u32string ToLower(int language, std::u32string_view word) {
 bool IsContentLetter(int language, char32_t c) {
     switch (language) {
         case kRu: return c >= 0x410 && c <= 0x42F;
-        case kEn: case kIt: case kFr: case kNl: return IsBasicUpper(c);
+        case kEn: case kIt: case kPt: case kFr: case kNl: return IsBasicUpper(c);
         case kEs: return IsBasicUpper(c) || c == U'Ñ';
-        case kPt: return IsBasicUpper(c) || c == U'Ç';
         case kDe: return IsBasicUpper(c) || c == U'Ä' || c == U'Ö' || c == U'Ü';
         case kSv: return IsBasicUpper(c) || c == U'Å' || c == U'Ä' || c == U'Ö';
         case kTr:
@@ -152,7 +151,6 @@ std::u32string FoldLetter(int language, char32_t c) {
     }
     if (!folds) return std::u32string(1, c);
     if (language == kEs && c == U'Ñ') return U"Ñ";
-    if (language == kPt && c == U'Ç') return U"Ç";
     switch (c) {
         case U'À': case U'Á': case U'Â': case U'Ã': case U'Ä': case U'Å': return U"A";
         case U'Ç': return U"C";

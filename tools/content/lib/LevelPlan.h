@@ -45,5 +45,12 @@ inline constexpr int kMinTemplates = 1000;
 inline constexpr int kMaxTemplateSlots = 10;
 inline constexpr int kGridSize = 10;
 inline constexpr int kFirstKitchenLastLevel = 15;
+// No word but a kitchen word is in more than one level in kMaxWordShareDivisor (5 %).
+inline constexpr int kMaxWordShareDivisor = 20;
+// Levels 1 to kEarlyLevels use at least kEarlyDistinctWords different words.
+inline constexpr int kEarlyLevels = 100;
+inline constexpr int kEarlyDistinctWords = 400;
+// A kitchen level's circle differs from either neighbour's by at most this many letters.
+inline constexpr int kKitchenCircleStep = 2;
 
 }  // namespace content

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "tools/content/lib/Blocklist.h"
 #include "tools/content/lib/ContentValidator.h"
+#include "tools/content/lib/LevelPlan.h"
 #include "tools/content/lib/Letters.h"
 
 namespace content {
 namespace {
 
-constexpr int kEn = 0, kTr = 7, kDe = 5, kFr = 6, kRu = 1, kEs = 2, kPt = 4;
+constexpr int kEn = 0, kTr = 7, kDe = 5, kFr = 6, kRu = 1, kEs = 2, kPt = 4, kNl = 8, kSv = 9;
 
 std::u32string U(const char* s) { return DecodeUtf8(s); }
 
@@ -55,7 +59,9 @@ TEST(Letters, UpperCaseFollowsTheLanguage) {
     EXPECT_EQ(NormaliseWord(kFr, U("œuf")), U("OEUF"));
     EXPECT_EQ(NormaliseWord(kEs, U("niño")), U("NIÑO"));
     EXPECT_EQ(NormaliseWord(kEs, U("canción")), U("CANCION"));
-    EXPECT_EQ(NormaliseWord(kPt, U("maçã")), U("MAÇA"));
+    // Portuguese folds its cedilla and tildes like every other accent.
+    EXPECT_EQ(NormaliseWord(kPt, U("maçã")), U("MACA"));
+    EXPECT_EQ(NormaliseWord(kPt, U("coração")), U("CORACAO"));
     EXPECT_EQ(NormaliseWord(kDe, U("grün")), U("GRÜN"));
     EXPECT_EQ(NormaliseWord(kRu, U("ёлка")), U("ЕЛКА"));
     // Left out: a letter whose capital is longer, apostrophes, hyphens, digits, foreign letters.
@@ -80,6 +86,48 @@ TEST(WordLists, FlagsBadEntries) {
     ValidationReport endReport;
     CheckWordListText(kEn, "enWords", "CAT\nDOG\n", blocklist, endReport, nullptr);
     EXPECT_TRUE(endReport.Mentions("final empty entry"));
+}
+
+TEST(WordLists, BlockEveryInflectionOfABlockedWord) {
+    const std::unordered_set<std::u32string> en{U("WHORE"), U("CACA")}, es{U("MIERDA"), U("CACA")},
+        de{U("ARSCH")}, sv{U("HORA")};
+    struct Case {
+        int language;
+        const std::unordered_set<std::u32string>* blocklist;
+        const char* word;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {kEn, &en, "WHORE", true},   {kEn, &en, "WHORES", true},  {kEn, &en, "WHORED", true},
+        {kEn, &en, "WHOM", false},   {kEs, &es, "MIERDAS", true}, {kDe, &de, "ARSCHES", true},
+        // Short blocked words match whole (and in their dictionary forms, which the builder lists):
+        // CACAO is a word of its own.
+        {kEs, &es, "CACA", true},    {kEs, &es, "CACAO", false},  {kSv, &sv, "HORAN", false},
+        {kEn, &en, "WHOREX", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsBlockedWord(c.language, U(c.word), *c.blocklist), c.blocked) << c.word;
+    ValidationReport report;
+    CheckWordListText(kEn, "enBonus", "WHORES\nWHOM", en, report, nullptr);
+    EXPECT_EQ(report.Count(), 1) << report.Text();
+    EXPECT_TRUE(report.Mentions("'WHORES': is on the blocklist"));
+}
+
+TEST(WordLists, FlagNotWordsAndPortugueseCedillas) {
+    ValidationReport listReport;
+    WordList nl;
+    CheckWordListText(kNl, "nlWords", "HUIS\nTHE\nEARL", {}, listReport, &nl);
+    ASSERT_TRUE(listReport.Ok()) << listReport.Text();
+    ValidationReport report;
+    CheckNotWords(kNl, "nlWords", nl, LanguageLines(kNl, "# comment\nnl the\nen earl\nnl Earl\n"), report);
+    EXPECT_EQ(report.Count(), 2) << report.Text();
+    EXPECT_TRUE(report.Mentions("entry 1 'THE'"));
+    EXPECT_TRUE(report.Mentions("entry 2 'EARL'"));
+    // The grid folds Ç in Portuguese as it folds every other accent.
+    ValidationReport pt;
+    CheckWordListText(kPt, "ptWords", "MACA\nMAÇA", {}, pt, nullptr);
+    EXPECT_EQ(pt.Count(), 1) << pt.Text();
+    EXPECT_TRUE(pt.Mentions("'MAÇA': holds 'Ç'"));
 }
 
 TEST(WordLists, CatchesTurkishCasingMistakes) {
@@ -160,6 +208,104 @@ TEST(Kitchens, FlagsKeywordsMissingFromASublevel) {
     EXPECT_TRUE(second.Mentions("not in lower case"));
     EXPECT_TRUE(second.Mentions("picFull"));
     EXPECT_TRUE(second.Mentions("complete by level 15"));
+}
+
+TEST(Kitchens, NamesKeepTheirSpellingAndMatchTheFoldedWord) {
+    std::vector<WordList> mains(kLanguageCount);
+    std::vector<nlohmann::json> dbs(kLanguageCount);
+    std::vector<const nlohmann::json*> dbPtrs;
+    std::vector<const WordList*> mainPtrs;
+    nlohmann::json name = nlohmann::json::object(), kitchenName = nlohmann::json::object();
+    ValidationReport listReport;
+    for (int l = 0; l < kLanguageCount; ++l) {
+        // "maçã" in Portuguese, "мёд" in Russian: the level words are MACA and МЕД.
+        std::string lower = l == kPt ? "maçã" : l == kRu ? "мёд" : "pão";
+        std::string word = l == kPt ? "MACA" : l == kRu ? "МЕД" : NormaliseWord(l, U("pão")).empty() ? "" : EncodeUtf8(NormaliseWord(l, U("pão")));
+        if (word.empty()) {
+            lower = "mel";
+            word = "MEL";
+        }
+        name[kLanguageNames[l]] = lower;
+        kitchenName[kLanguageNames[l]] = "Kitchen";
+        CheckWordListText(l, "words", word, {}, listReport, &mains[static_cast<size_t>(l)]);
+        dbs[static_cast<size_t>(l)] = nlohmann::json::array(
+            {nlohmann::json::array(),
+             nlohmann::json::array({nlohmann::json::object(),
+                                    {{"words", {word}}, {"positions", {{1, 2, 3, 4}}}, {"keyword", word}},
+                                    {{"words", {word}}, {"positions", {{1, 2, 3, 4}}}, {"keyword", word}}})});
+        dbPtrs.push_back(&dbs[static_cast<size_t>(l)]);
+        mainPtrs.push_back(&mains[static_cast<size_t>(l)]);
+    }
+    ASSERT_TRUE(listReport.Ok()) << listReport.Text();
+    nlohmann::json food = nlohmann::json::array(
+        {{{"id", "k"}, {"kitchenName", kitchenName}, {"subscription", false}, {"picEmpty", 0}, {"picFull", 0},
+          {"timeToProduce", 60}, {"cost", 10},
+          {"components", {{{"id", "c"}, {"level", 1}, {"picEmpty", 0}, {"picFull", 0}, {"name", name}}}}}});
+    ValidationReport report;
+    CheckKitchens("food", food, dbPtrs, mainPtrs, report);
+    EXPECT_TRUE(report.Ok()) << report.Text();
+    EXPECT_EQ(KitchenKeywords(kPt, food), std::set<std::u32string>{U("MACA")});
+}
+
+// A series of `levels` levels of two sublevels each; words(level) gives a level's words (the first
+// across at row 4, the others down through its letters).
+nlohmann::json Series(int levels, const std::function<std::vector<std::string>(int)>& words) {
+    auto db = nlohmann::json::array({nlohmann::json::array()});
+    for (int lv = 1; lv <= levels; ++lv) {
+        auto list = words(lv);
+        nlohmann::json positions = nlohmann::json::array();
+        for (size_t w = 0; w < list.size(); ++w) {
+            std::vector<int> cells;
+            for (size_t i = 0; i < DecodeUtf8(list[w]).size(); ++i)
+                cells.push_back(w == 0 ? 40 + static_cast<int>(i) : 40 + 2 * static_cast<int>(w - 1) + 10 * static_cast<int>(i));
+            positions.push_back(cells);
+        }
+        nlohmann::json sub = {{"words", list}, {"positions", positions}};
+        db.push_back(nlohmann::json::array({nlohmann::json::object(), sub, sub}));
+    }
+    return db;
+}
+
+TEST(Crosswords, WordsSpreadOverTheSeries) {
+    // 100 levels, each with a word of its own ("W" and a number spelled in letters) and THE.
+    auto own = [](int lv) {
+        std::string w = "W";
+        for (int n = lv; n > 0; n /= 10) w.push_back(static_cast<char>('A' + n % 10));
+        return w;
+    };
+    ValidationReport repeated;
+    CheckWordSpread("cw", Series(100, [&](int lv) { return std::vector<std::string>{own(lv), "THE"}; }), {}, repeated);
+    EXPECT_TRUE(repeated.Mentions("cw word THE: is in 100 of 100 levels")) << repeated.Text();
+    EXPECT_TRUE(repeated.Mentions("levels 1 to 100 use 101 different words, fewer than 400")) << repeated.Text();
+    EXPECT_FALSE(repeated.Mentions("word W")) << repeated.Text();
+
+    // A word in 5 of 100 levels is fine, in 6 it is not; kitchen words do not count.
+    auto spread = [&](int lv) {
+        std::vector<std::string> list{own(lv), own(lv + 100), own(lv + 200), own(lv + 300)};
+        if (lv <= 5) list.push_back("FIVE");
+        if (lv <= 6) list.push_back("SIXES");
+        if (lv <= 30) list.push_back("KIT");
+        return list;
+    };
+    ValidationReport share;
+    CheckWordSpread("cw", Series(100, spread), {U("KIT")}, share);
+    EXPECT_EQ(share.Count(), 1) << share.Text();
+    EXPECT_TRUE(share.Mentions("word SIXES: is in 6 of 100 levels"));
+}
+
+TEST(Crosswords, KitchenLevelsKeepTheCurveSmooth) {
+    // Circles of 3 letters around a kitchen level at 4; its circle is its keyword's letters.
+    for (const auto& [keyword, problems] : std::vector<std::pair<std::string, int>>{{"BREAD", 0}, {"HONEYS", 2}}) {
+        auto db = Series(6, [&](int lv) { return lv == 4 ? std::vector<std::string>{keyword} : std::vector<std::string>{"CAT"}; });
+        for (size_t sl = 1; sl <= 2; ++sl) db[4][sl]["keyword"] = keyword;
+        ValidationReport report;
+        CheckWordSpread("cw", db, {U(keyword.c_str())}, report);
+        EXPECT_EQ(report.Count(), problems) << keyword << ": " << report.Text();
+        if (problems) {
+            EXPECT_TRUE(report.Mentions("cw level 4: a kitchen level whose circle differs from level 3's by 3 letters"));
+            EXPECT_TRUE(report.Mentions("from level 5's by 3"));
+        }
+    }
 }
 
 TEST(Templates, NeedEnoughPartnersInEveryLanguage) {
