@@ -421,6 +421,16 @@ void CheckNotWords(int language, const std::string& name, const WordList& main,
                        "is an abbreviation, a name, a fragment or a foreign word (not-words list)");
 }
 
+void CheckCoreWords(int language, const std::string& name, const WordList& main,
+                    const std::unordered_set<std::u32string>& coreWords, ValidationReport& report) {
+    (void)language;
+    std::vector<std::u32string> missing;
+    for (const auto& w : coreWords)
+        if (!main.indexOf.count(w)) missing.push_back(w);
+    std::sort(missing.begin(), missing.end());
+    for (const auto& w : missing) report.Add(name, "lacks the everyday word " + U8(w) + " (core-words list)");
+}
+
 void CheckCrosswords(int language, const std::string& name, const nlohmann::json& db, const WordList& main,
                      const std::set<std::u32string>& keywords, ValidationReport& report) {
     (void)language;
@@ -732,6 +742,8 @@ ValidationReport ValidateAssets(const std::string& assetsDir, const std::string&
     std::string notWordsText;
     const std::string notWordsFile = notWordsPath.empty() ? blocklistDir + "/../not-words.txt" : notWordsPath;
     if (!ReadFile(notWordsFile, notWordsText)) report.Add("not-words list", "is missing");
+    std::string coreWordsText;
+    if (!ReadFile(blocklistDir + "/../core-words.txt", coreWordsText)) report.Add("core-words list", "is missing");
     std::vector<WordList> mains(kLanguageCount);
     std::vector<nlohmann::json> crosswords(kLanguageCount);
     std::vector<PartnerCounts> partners(kLanguageCount);
@@ -761,6 +773,7 @@ ValidationReport ValidateAssets(const std::string& assetsDir, const std::string&
         }
         CheckWordListText(lang, wordsName, text, blocklist, report, &mains[static_cast<size_t>(lang)]);
         CheckNotWords(lang, wordsName, mains[static_cast<size_t>(lang)], LanguageLines(lang, notWordsText), report);
+        CheckCoreWords(lang, wordsName, mains[static_cast<size_t>(lang)], LanguageLines(lang, coreWordsText), report);
         const std::string quoteName = "WordsDB/AllInOne/" + ln + "Quote";
         if (!ReadFile(assetsDir + "/" + quoteName + ".txt", text)) report.Add(quoteName, "is missing");
         else CheckQuoteText(quoteName, text, mains[static_cast<size_t>(lang)].entries.size(), report);

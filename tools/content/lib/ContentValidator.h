@@ -71,6 +71,10 @@ void CheckWordSpread(const std::string& name, const nlohmann::json& db, const st
 // Main-list entries that the not-words list names (abbreviations, names, fragments, foreign words).
 void CheckNotWords(int language, const std::string& name, const WordList& main,
                    const std::unordered_set<std::u32string>& notWords, ValidationReport& report);
+// Everyday words (core-words list) that the main list lacks: a source that lost part of the
+// language's common vocabulary.
+void CheckCoreWords(int language, const std::string& name, const WordList& main,
+                    const std::unordered_set<std::u32string>& coreWords, ValidationReport& report);
 void CheckTemplates(const nlohmann::json& templates, const std::vector<PartnerCounts>& partners,
                     ValidationReport& report);
 void CheckKitchens(const std::string& name, const nlohmann::json& food,
@@ -79,8 +83,8 @@ void CheckKitchens(const std::string& name, const nlohmann::json& food,
 // The keywords (upper case) of the kitchen database in one language; empty on a malformed file.
 std::set<std::u32string> KitchenKeywords(int language, const nlohmann::json& food);
 
-// Everything under an assets folder, with the blocklists of blocklistDir and the not-words list
-// (by default not-words.txt beside blocklistDir).
+// Everything under an assets folder, with the blocklists of blocklistDir, the not-words list (by
+// default not-words.txt beside blocklistDir) and core-words.txt beside blocklistDir.
 ValidationReport ValidateAssets(const std::string& assetsDir, const std::string& blocklistDir,
                                 const std::string& notWordsPath = "");
 

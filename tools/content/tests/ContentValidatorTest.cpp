@@ -113,7 +113,7 @@ TEST(WordLists, BlockEveryInflectionOfABlockedWord) {
     EXPECT_TRUE(report.Mentions("'WHORES': is on the blocklist"));
 }
 
-TEST(WordLists, FlagNotWordsAndPortugueseCedillas) {
+TEST(WordLists, FlagNotWordsMissingCoreWordsAndPortugueseCedillas) {
     ValidationReport listReport;
     WordList nl;
     CheckWordListText(kNl, "nlWords", "HUIS\nTHE\nEARL", {}, listReport, &nl);
@@ -123,6 +123,15 @@ TEST(WordLists, FlagNotWordsAndPortugueseCedillas) {
     EXPECT_EQ(report.Count(), 2) << report.Text();
     EXPECT_TRUE(report.Mentions("entry 1 'THE'"));
     EXPECT_TRUE(report.Mentions("entry 2 'EARL'"));
+    // A list that lost its accented everyday words.
+    ValidationReport frReport;
+    WordList fr;
+    CheckWordListText(kFr, "frWords", "MAIS\nCA", {}, frReport, &fr);
+    ValidationReport core;
+    CheckCoreWords(kFr, "frWords", fr, LanguageLines(kFr, "fr ça\nfr être\nfr très\nen house\n"), core);
+    EXPECT_EQ(core.Count(), 2) << core.Text();
+    EXPECT_TRUE(core.Mentions("lacks the everyday word ETRE"));
+    EXPECT_TRUE(core.Mentions("lacks the everyday word TRES"));
     // The grid folds Ç in Portuguese as it folds every other accent.
     ValidationReport pt;
     CheckWordListText(kPt, "ptWords", "MACA\nMAÇA", {}, pt, nullptr);
