@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Modules::General {
 
@@ -22,6 +23,16 @@ struct EngineClassesExtension {
         for (T* found : loom::SceneObject::FindComponents<T>(true))
             if (found->Owner().GetScene() == &scene) return found;
         return nullptr;
+    }
+
+    // Every component of type T on the loaded scene objects (every scene and the persistent objects),
+    // inactive ones included, in the engine's order; those already asked to be destroyed are left out.
+    template <class T>
+    static std::vector<T*> GetAllObjectsInScene() {
+        std::vector<T*> all;
+        for (T* found : loom::SceneObject::FindComponents<T>(true))
+            if (!found->IsDestroyRequested() && !found->Owner().IsDestroyRequested()) all.push_back(found);
+        return all;
     }
 
     // A rect transform fills its parent: anchors (0, 0)-(1, 1), zero offsets, unit scale. Other

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/helpers/Reflection/MemberRegistry.h"
 #include "engine/os/Log.h"
 
 namespace Modules::General {
@@ -35,6 +36,21 @@ std::vector<const Type*> RequiredAbDataStorage::GetAllTestDataTypes() const {
         }
     }
     return types;
+}
+
+std::vector<const Type*> RequiredAbDataStorage::MarkedTestDataTypes(const Type& serviceType) {
+    std::vector<const Type*> types;
+    for (const Type* type = &serviceType; type != nullptr; type = Reflection::MemberRegistry::BaseClass(*type)) {
+        const Reflection::TypeMembers* members = Reflection::MemberRegistry::Find(*type);
+        if (!members) continue;
+        for (const Reflection::FieldInfo& field : members->fields)
+            if (field.FieldType && field.IsDefined(TypeOf<RequiredAbData>())) types.push_back(field.FieldType);
+    }
+    return types;
+}
+
+void RequiredAbDataStorage::AddMarkedTestData(const Type& serviceType) {
+    for (const Type* type : MarkedTestDataTypes(serviceType)) AddTestData(*type);
 }
 
 }  // namespace Modules::General

@@ -124,6 +124,11 @@ TEST_F(SceneObjectExtensionTest, RootComponentOfAScenePrefersActiveOnes) {
     EXPECT_EQ(EngineClassesExtension::GetRootComponent<Marker>(scene), active);
     EXPECT_EQ(EngineClassesExtension::GetRootComponent<Marker>(driver_.GetEngine().PersistentScene()), nullptr);
 
+    // Every loaded one, inactive included, until it is asked to go.
+    EXPECT_EQ(EngineClassesExtension::GetAllObjectsInScene<Marker>().size(), 2u);
+    loom::Destroy(inactiveOne);
+    EXPECT_EQ(EngineClassesExtension::GetAllObjectsInScene<Marker>(), std::vector<Marker*>{active});
+
     EXPECT_THROW(EngineClassesExtension::Instantiate<Marker>("No/Such", nullptr), ArgumentException);
     EXPECT_TRUE(ObjectExtension::IsNull(static_cast<const loom::Object*>(nullptr)));
     EXPECT_FALSE(ObjectExtension::IsNull(active));
