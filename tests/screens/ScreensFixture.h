@@ -16,6 +16,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/ColorManager.h"
+#include "tests/support/FixedLookAndClock.h"
 
 // A headless engine with a state object in a temporary data folder of its own (preferences, key and
 // notifications included), an empty assets folder and a canvas for widgets.
@@ -29,7 +30,7 @@ protected:
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
-        sp_->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Light);
+        testsupport::FixLookAndClock(*sp_);
         sp_->SetMainButtonActivated(false);  // the plain store outlives a test
         canvas_ = loom::Widgets::CreateCanvas("Canvas");
     }

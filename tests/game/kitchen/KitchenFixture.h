@@ -18,6 +18,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/kitchen/KitchenManager.h"
+#include "tests/support/FixedLookAndClock.h"
 
 // A state object over an empty store, an assets folder of the test's own and an empty data folder;
 // the kitchen manager starts on the first frame after Start().
@@ -31,6 +32,7 @@ protected:
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        testsupport::FixLookAndClock(*sp_);
         engine_.RunFrame();  // the state object's first frame chooses its language; tests set theirs after it
     }
     ~KitchenFixture() override {

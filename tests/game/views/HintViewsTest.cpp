@@ -18,6 +18,7 @@
 #include "game/views/SuperHintPopupController.h"
 #include "game/views/UIPensilHint.h"
 #include "game/views/WordsViewController.h"
+#include "tests/support/FixedLookAndClock.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ protected:
         loom::Presentation::EnsureInstalled();
         loom::Screen::SetSize(kWidth, kHeight);
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        testsupport::FixLookAndClock(*sp_);
         auto* camera = loom::SceneObject::Create("Main Camera")->AddComponent<loom::Camera>();
         camera->SetMain(true);
         camera->SetOrthographicSize(8);

@@ -22,6 +22,7 @@
 #include "game/state/Toolbox.h"
 #include "screens/boot/NextSceneLoader.h"
 #include "screens/boot/SceneSwitcherController.h"
+#include "engine/prefs/SecurePreferences.h"
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartSceneButtonManager.h"
 
@@ -33,6 +34,8 @@ protected:
     BootRunTest() {
         loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
         loom::PreferenceStorage::Shared().Reload();
+        // The light look, as the boot scene's state object reads it; "auto" would follow the hour of the run.
+        loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
         Toolbox::ResetForTesting();
         NextSceneLoader::ResetForTesting();
         auto platform = loom::SdlPlatform::CreateHeadless(540, 960);

@@ -21,6 +21,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/SceneSwitcherController.h"
+#include "tests/support/FixedLookAndClock.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
         auto* persistent = loom::SceneObject::Create("Persistent");
         loom::DontDestroyOnLoad(persistent);
         sp_ = persistent->AddComponent<StatePersister>();
+        testsupport::FixLookAndClock(*sp_);
         Toolbox::Instance()->statePersister = sp_;
         auto* switcherObject = loom::SceneObject::Create("SceneSwitcher");
         cover_ = loom::SceneObject::Create("Cover", switcherObject)->AddComponent<loom::Image>();

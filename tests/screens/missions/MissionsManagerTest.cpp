@@ -16,6 +16,7 @@
 #include "game/kitchen/KitchenManager.h"
 #include "screens/missions/MissionsChecker.h"
 #include "screens/missions/MissionsManager.h"
+#include "tests/support/FixedLookAndClock.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ protected:
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        testsupport::FixLookAndClock(*sp_);
     }
     ~MissionsTest() override {
         driver_.GetEngine().Shutdown();

@@ -40,6 +40,7 @@
 #include "screens/play/MainSceneButtonManager.h"
 #include "screens/popups/ShowMessagePopupController.h"
 #include "screens/popups/WinPopupController.h"
+#include "tests/support/FixedLookAndClock.h"
 
 // Counts what the play screen asks of the game's services.
 class RecordingFeedback : public PlayFeedback {
@@ -149,6 +150,7 @@ protected:
     // clears tutorialFinished_ first.
     void LoadContent() {
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        testsupport::FixLookAndClock(*sp_);
         if (tutorialFinished_) sp_->SetTutorialFinished(true);
         words_ = loom::SceneObject::Create("WordsDB")->AddComponent<WordsDBManager>();
         crosswords_ = loom::SceneObject::Create("CrosswordsDB")->AddComponent<CrosswordsDBManager>();

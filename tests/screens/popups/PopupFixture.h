@@ -15,6 +15,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/popups/WinPopupController.h"
+#include "tests/support/FixedLookAndClock.h"
 
 // A state object and recording reward hooks: credits are counted, the rewarded video answers what
 // the test says, the share reports what the test says.
@@ -32,6 +33,7 @@ protected:
         PopupRewardHooks::Reset();
         loom::Presentation::EnsureInstalled();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        testsupport::FixLookAndClock(*sp_);
         PopupRewardHooks& hooks = PopupRewardHooks::Current();
         hooks.translate = [](const std::string& term) { return term; };  // terms show as themselves
         hooks.reward = [this](int amount, loom::Vec3, int divisor, std::function<void()> done, float) {

@@ -20,6 +20,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/coins/CoinsBlockUIController.h"
+#include "tests/support/FixedLookAndClock.h"
 
 // A headless engine with a state object over an empty store in a temporary data folder, the packaged
 // localisation tables, a 1080 x 1920 screen and canvas, and a coins block on it.
@@ -35,6 +36,7 @@ protected:
         Toolbox::ResetForTesting();
         Zv::TimeManager::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+        testsupport::FixLookAndClock(*sp_);
         canvas_ = loom::Widgets::CreateCanvas("Canvas");
         loom::SceneObject* block = loom::Widgets::CreateElement(Root(), "CoinsBlock", {300, 100}, {300, 860});
         loom::Image* icon = loom::Widgets::CreateShape(block, "Icon", {80, 80}, loom::Color::White());

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+
+#include "game/content/TvConstants.h"
+#include "game/state/StatePersister.h"
+
+namespace testsupport {
+
+// The wall-clock instant the game's tests run at: 10:00 UTC on 10 March 2026, a Tuesday morning in
+// UTC and some hour of 9 or 10 March in every other zone. Tests that need another moment set their own.
+inline std::chrono::system_clock::time_point FixedNow() {
+    return std::chrono::sys_days{std::chrono::year{2026} / 3 / 10} + std::chrono::hours{10};
+}
+
+// The look and the clock a test draws and runs under, so that nothing follows the hour, the date or
+// the time zone of the run: the light look (not "auto") and the fixed instant.
+inline void FixLookAndClock(StatePersister& sp,
+                            TvConstants::ColorSchemeSetting look = TvConstants::ColorSchemeSetting::Light) {
+    sp.SetClock(FixedNow);
+    sp.SetColorChemeSetting(look);
+}
+
+}  // namespace testsupport
