@@ -281,13 +281,7 @@ void InitializationQueue::PassOver(const std::shared_ptr<Run>& run, const std::s
     if (pending->reported || pending->passedOver || run != run_) return;
     pending->passedOver = true;
     Watch(nullptr);
-    if (run->stopped) return;
-    if (!run->queue.empty()) {
-        StartHead(run);
-        return;
-    }
-    run->stopped = true;
-    if (onComplete_) onComplete_();
+    StartNextOrComplete(run);
 }
 
 void InitializationQueue::OnReported(const std::shared_ptr<Run>& run, const std::shared_ptr<Pending>& pending,
@@ -337,6 +331,10 @@ void InitializationQueue::Bind(const InitializableService& entry) {
 void InitializationQueue::Complete(const std::shared_ptr<Run>& run, const InitializableService& entry) {
     Bind(entry);
     onServicePostInit_();
+    StartNextOrComplete(run);
+}
+
+void InitializationQueue::StartNextOrComplete(const std::shared_ptr<Run>& run) {
     if (run->stopped) return;
     if (!run->queue.empty()) {
         StartHead(run);

@@ -123,6 +123,8 @@ private:
     void Watch(const InitializableService* entry, const std::shared_ptr<Run>& run = nullptr,
                const std::shared_ptr<Pending>& pending = nullptr);
     void PassOver(const std::shared_ptr<Run>& run, const std::shared_ptr<Pending>& pending);
+    // Starts the head of a run still going, or completes it when nothing is left.
+    void StartNextOrComplete(const std::shared_ptr<Run>& run);
     void Bind(const InitializableService& entry);
 
     Ioc::IServiceContainer& defaultContainer_;
