@@ -1,5 +1,9 @@
 #include "core/helpers/SceneObjectExtension.h"
 
+#include <cmath>
+
+#include "engine/render/RenderContext.h"
+
 namespace Modules::General {
 
 void SceneObjectExtension::SetLayerRecursively(loom::SceneObject* go, int layer) {
@@ -8,6 +12,47 @@ void SceneObjectExtension::SetLayerRecursively(loom::SceneObject* go, int layer)
         o.SetLayer(layer);
         return true;
     });
+}
+
+namespace {
+
+// Translation, rotation (degrees about z) and scale, as one affine map.
+loom::Affine2 Pose(loom::Vec3 position, float rotationZ, loom::Vec3 scale) {
+    const float radians = rotationZ * 3.14159265358979323846f / 180.0f;
+    const float cs = std::cos(radians), sn = std::sin(radians);
+    loom::Affine2 m;
+    m.a = cs * scale.x;
+    m.b = sn * scale.x;
+    m.c = -sn * scale.y;
+    m.d = cs * scale.y;
+    m.tx = position.x;
+    m.ty = position.y;
+    m.zScale = scale.z;
+    m.tz = position.z;
+    return m;
+}
+
+}  // namespace
+
+void SceneObjectExtension::Render(const loom::SceneObject* go, loom::RenderContext& context, loom::Vec3 position,
+                                  float rotationZ, loom::Vec3 scale) {
+    static std::vector<loom::Renderer2D*> renderers;
+    renderers.clear();
+    FindComponentsInChildren(go, renderers);
+    if (renderers.empty()) return;
+    const loom::Vec3 origin = go->GetTransform().Position();
+    for (loom::Renderer2D* renderer : renderers) {
+        const loom::Transform& own = renderer->GetTransform();
+        const loom::Vec3 lossy = own.LossyScale();
+        const loom::Affine2 placed = Pose(position + (own.Position() - origin), rotationZ + own.RotationZ(),
+                                          {scale.x * lossy.x, scale.y * lossy.y, scale.z * lossy.z});
+        // The renderer draws through its own world matrix: map that back out and the pose in.
+        loom::RenderContext posed{context.device, context.list,
+                                  context.worldToScreen * (placed * own.WorldMatrix().Inverse()).XY(),
+                                  context.pixelsPerUnit, context.alpha};
+        renderer->Render(posed);
+    }
+    renderers.clear();
 }
 
 void SceneObjectExtension::SetSortingLayerRecursively(loom::SceneObject* go, int layerId, std::optional<int> order) {

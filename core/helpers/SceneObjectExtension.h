@@ -56,6 +56,14 @@ struct SceneObjectExtension {
     // Renderers of go and its descendants get the sorting layer (and the order when given); canvases,
     // which sort by order alone, get the order when given.
     static void SetSortingLayerRecursively(loom::SceneObject* go, int layerId, std::optional<int> order = std::nullopt);
+
+    // Draws go's renderers (its own and its descendants', at most one an object, inactive ones
+    // included) into `context` at once, as if go stood at `position`, turned by `rotationZ` degrees and
+    // scaled by `scale`: each renderer is placed at position + (its world position - go's world
+    // position), turned by rotationZ after its own world rotation, and scaled by scale times its own
+    // world scale. Nothing for a null go. Main thread; not re-entrant (the renderer list is shared).
+    static void Render(const loom::SceneObject* go, loom::RenderContext& context, loom::Vec3 position, float rotationZ,
+                       loom::Vec3 scale = {1, 1, 1});
 };
 
 struct TransformExtension {

@@ -2,6 +2,9 @@
 #include "core/helpers/SceneObjectExtension.h"
 
 #include "core/system/Exceptions.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderers.h"
 #include "engine/runtime/TestDriver.h"
 #include "engine/scene/SceneManager.h"
@@ -139,6 +142,54 @@ TEST_F(SceneObjectExtensionTest, RootComponentOfAScenePrefersActiveOnes) {
     EXPECT_TRUE(ObjectExtension::IsNull(handle));
     int plain = 0;
     EXPECT_FALSE(ObjectExtension::IsNull(&plain));
+}
+
+// The bounding box of what a draw list holds.
+loom::Rect Bounds(const loom::DrawList& list) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& v : list.Vertices()) {
+        x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST_F(SceneObjectExtensionTest, RenderDrawsTheRenderersAtTheGivenPose) {
+    auto device = loom::RenderDevice::CreateHeadless(64, 64);
+    SceneObject* go = SceneObject::Create("Go");
+    go->GetTransform().SetPosition({5, 5, 0});
+    SceneObject* child = SceneObject::Create("Piece", go);
+    child->GetTransform().SetPosition({6, 5, 0});
+    auto* shape = child->AddComponent<loom::ShapeRenderer>();
+    shape->SetKind(loom::ShapeKind::Rectangle);
+    shape->SetSize({4, 2});
+    struct Case {
+        const char* name;
+        loom::Vec3 position;
+        float rotation;
+        loom::Vec3 scale;
+        loom::Rect bounds;  // x, y, width, height
+    };
+    const Case cases[] = {
+        {"moved", {10, 0, 0}, 0, {1, 1, 1}, {9, -1, 4, 2}},
+        {"scaled", {10, 0, 0}, 0, {2, 2, 1}, {7, -2, 8, 4}},
+        {"turned", {10, 0, 0}, 90, {1, 1, 1}, {10, -2, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loom::DrawList list;
+        loom::RenderContext context{*device, list, loom::Mat2x3{}, 1, 1};
+        SceneObjectExtension::Render(go, context, c.position, c.rotation, c.scale);
+        const loom::Rect r = Bounds(list);
+        EXPECT_NEAR(r.x, c.bounds.x, 1e-3f);
+        EXPECT_NEAR(r.y, c.bounds.y, 1e-3f);
+        EXPECT_NEAR(r.width, c.bounds.width, 1e-3f);
+        EXPECT_NEAR(r.height, c.bounds.height, 1e-3f);
+    }
+    loom::DrawList none;
+    loom::RenderContext context{*device, none, loom::Mat2x3{}, 1, 1};
+    SceneObjectExtension::Render(nullptr, context, {}, 0);
+    EXPECT_EQ(none.Size(), 0u);
+    EXPECT_EQ(child->GetTransform().Position(), (loom::Vec3{6, 5, 0}));  // the scene itself is left as it was
 }
 
 TEST(MaterialExtension, LightmapFallsBackToAmbientOcclusion) {
