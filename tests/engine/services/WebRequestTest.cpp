@@ -137,6 +137,11 @@ TEST_F(WebRequestTest, BrokenRepliesEndWithCodeZero) {
         EXPECT_TRUE(request->IsNetworkError()) << url;
         EXPECT_FALSE(request->Text().has_value()) << url;
     }
+    // The reply cap holds for a POST as for a GET.
+    auto post = WebRequest::Post(server.Url("/huge"), "{}", "application/json");
+    ASSERT_TRUE(SendAndWait(post));
+    EXPECT_EQ(post->ResponseCode(), 0);
+    EXPECT_NE(post->Error().find("over"), std::string::npos);
     server.ReleaseStalls();
 }
 

@@ -188,9 +188,13 @@ TEST_F(DataSourceTest, KeyValueSourcesHoldJsonText) {
     EXPECT_FALSE(source->IsLoaded());
     source->Load();
     EXPECT_EQ(source->DataModel()->items, (std::vector<int>{1}));  // replaced, not appended
-    storage->Set("progress", "[1,2");
-    EXPECT_EQ(source->Peek(), nullptr);
-    EXPECT_EQ(log.Count(loom::LogLevel::Error, "Failed to deserialize object from data by key 'progress'"), 1u);
+    std::string deep = "{\"level\":1,\"x\":";
+    deep += std::string(70, '[') + std::string(70, ']') + "}";
+    for (const std::string& bad : {std::string("[1,2"), std::string("[1,2]"), deep}) {
+        storage->Set("progress", bad);
+        EXPECT_EQ(source->Peek(), nullptr) << bad;
+    }
+    EXPECT_EQ(log.Count(loom::LogLevel::Error, "Failed to deserialize object from data by key 'progress'"), 3u);
 }
 
 TEST_F(DataSourceTest, HubGathersFailuresAndChecksTypes) {
