@@ -278,6 +278,7 @@ private:
         Transfer& t = *transfer;
         long code = 0;
         if (result == CURLE_OK && failure.empty()) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        if (result == CURLE_OK && failure.empty() && t.request->allowFile_) code = 200;  // a file read has no status
         Cleanup(t);
         WebRequest& r = *t.request;
         if (failure.empty() && result != CURLE_OK) {

@@ -43,7 +43,9 @@ std::int32_t ReadInt32(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 std::shared_ptr<const KilnJsonSerializerSettings> KilnJsonSerializerBase::CreateDefaultSettings() {
-    return std::make_shared<const KilnJsonSerializerSettings>();
+    auto settings = std::make_shared<KilnJsonSerializerSettings>();
+    settings->converters.push_back(std::make_shared<const ColorConverter>());
+    return settings;
 }
 
 // ---- JSON ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/os/JsonLimits.h"
+#include "platform/kiln/ColorConverter.h"
 #include "platform/kiln/io/Stream.h"
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Modules::Kiln::Serialization {
 
@@ -31,9 +33,11 @@ public:
     virtual nlohmann::json Deserialize(std::string_view text) = 0;
 };
 
-// The limits every document read from outside is held to: depth 64 and a size cap.
+// The limits every document read from outside is held to (depth 64 and a size cap) and the converters
+// models write their special values with: by default one ColorConverter.
 struct KilnJsonSerializerSettings {
     loom::JsonLimits limits;
+    std::vector<std::shared_ptr<const ColorConverter>> converters;
 };
 
 class KilnJsonSerializerBase : public IStreamSerializer, public IStringSerializer {

@@ -1,4 +1,6 @@
+#include "engine/os/Files.h"
 #include "engine/os/Log.h"
+#include "engine/os/Paths.h"
 #include "engine/os/WebRequest.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -106,6 +108,18 @@ TEST_F(WebRequestTest, UrlsThatMayNotBeSentAreRefusedBeforeAnyTraffic) {
     ASSERT_TRUE(SendAndWait(refused));
     EXPECT_EQ(refused->ResponseCode(), 0);
     EXPECT_TRUE(refused->IsNetworkError());
+}
+
+TEST_F(WebRequestTest, APackagedFileReadsThroughAFileUrl) {
+    loom::ScopedDataFolder folder;
+    ASSERT_TRUE(loom::Files::WriteAtomically(folder.Path() / "splash.txt", "picture"));
+    auto read = WebRequest::ReadPackagedFile("file://" + (folder.Path() / "splash.txt").string());
+    ASSERT_TRUE(SendAndWait(read));
+    EXPECT_EQ(read->ResponseCode(), 200);
+    EXPECT_EQ(read->Text().value_or(""), "picture");
+    auto missing = WebRequest::ReadPackagedFile("file://" + (folder.Path() / "none.txt").string());
+    ASSERT_TRUE(SendAndWait(missing));
+    EXPECT_EQ(missing->ResponseCode(), 0);
 }
 
 TEST_F(WebRequestTest, HeadersThatCouldSplitALineAreRefused) {
