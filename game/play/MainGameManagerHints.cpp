@@ -144,9 +144,8 @@ void MainGameManager::OpenHint(std::function<void(bool)> callback) {
         sp->SetHints(sp->Hints() - 1);
         if (_buttonsManager) _buttonsManager->UpdateHintsNumberAndCosts();
     } else {
-        sp->SetAllCoins(sp->AllCoins() - HintPriceInCoins());
+        sp->SpendCoins(HintPriceInCoins());
     }
-    if (_buttonsManager) _buttonsManager->UpdateCoins();
 
     if (UIPensilHint* pencil = _uiPensilHint.Get()) pencil->ApplyPensilHint(position, cell);
     else if (_level.crossword && cell) cell->OpenHint(_hintFlyTime);  // no pencil to write it: show it ourselves
@@ -227,13 +226,9 @@ void MainGameManager::OpenSuperHints() {
     sp->SetSpecialHints(sp->SpecialHints() - fromStock);
     if (const int paid = picked - fromStock; paid > 0) {
         const long long cost = static_cast<long long>(SuperHintPricePerCell()) * paid;
-        const int balance = sp->AllCoins();
-        sp->SetAllCoins(balance - static_cast<int>(std::min<long long>(cost, std::max(balance, 0))));
+        sp->SpendCoins(static_cast<int>(std::min<long long>(cost, std::numeric_limits<int>::max())));
     }
-    if (_buttonsManager) {
-        _buttonsManager->UpdateCoins();
-        _buttonsManager->UpdateHintsNumberAndCosts();
-    }
+    if (_buttonsManager) _buttonsManager->UpdateHintsNumberAndCosts();
     if (SuperHintPopupController* picker = _superHintPopup.Get()) picker->Hide();
 }
 
@@ -368,8 +363,7 @@ void MainGameManager::AddCoinByExtraWordChar(loom::SceneObject* coin) {
         loom::Destroy(coin);
     }
     if (!_sp) return;
-    _sp->SetAllCoins(_sp->AllCoins() + 1);
-    if (_buttonsManager) _buttonsManager->UpdateCoins();
+    _sp->AddCoins(1);
     if (loom::SceneObject* icon = _upperCoin.Get()) {
         loom::Transform* transform = &icon->GetTransform();
         loom::Tweens::KillTweensOf(transform);
@@ -459,8 +453,7 @@ void MainGameManager::AddCoinToExtrabox(loom::SceneObject* coin) {
 
 void MainGameManager::AddCoins() {
     if (!_sp) return;
-    _sp->SetAllCoins(_sp->AllCoins() + 1000);
-    if (_buttonsManager) _buttonsManager->UpdateCoins();
+    _sp->AddCoins(1000);
 }
 
 void MainGameManager::AddHints() {

@@ -19,7 +19,6 @@ public:
     virtual ~PlayScreen() = default;
 
     virtual void UpdateLevelNumberText() = 0;
-    virtual void UpdateCoins() = 0;
     virtual void UpdateHintsNumberAndCosts() = 0;
     // After `delay`, fades the fader to full opacity (FaderOff: transparency), then calls back.
     virtual void FaderOn(float delay, Callback callback = nullptr) = 0;

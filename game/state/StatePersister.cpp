@@ -1,6 +1,8 @@
 #include "game/state/StatePersister.h"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SecurePreferences.h"
@@ -142,6 +144,24 @@ void StatePersister::LoadCaches() {
 }
 
 void StatePersister::NeedToUpdateCoinsNumber() { OnNeedToUpdateCoinsNumber.Invoke(); }
+
+void StatePersister::AddCoins(int amount) {
+    if (amount <= 0) return;
+    const int balance = AllCoins();
+    const int added = balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() - balance : amount;
+    if (added <= 0) return;
+    SetAllCoins(balance + added);
+    OnCoinsChanged.Invoke(balance + added, added);
+}
+
+int StatePersister::SpendCoins(int amount) {
+    const int balance = AllCoins();
+    const int taken = std::min(amount, std::max(balance, 0));
+    if (taken <= 0) return 0;
+    SetAllCoins(balance - taken);
+    OnCoinsChanged.Invoke(balance - taken, -taken);
+    return taken;
+}
 
 int StatePersister::GetDailyReward(int day) const {
     // Before the caches are loaded the table itself serves.

@@ -80,7 +80,13 @@ public:
     void SetLastPassedDailyPuzzleNumber(int value);
 
     int AllCoins() const;
-    void SetAllCoins(int value);
+    void SetAllCoins(int value);  // the stored value as it stands: loading and tests; no event
+    // The coin balance's one owner: every credit and every price goes through these two, which write
+    // AllCoins and raise OnCoinsChanged once with the new balance and the change. A credit stops at
+    // the largest int; a price takes what the balance holds, never more; a non-positive amount does
+    // nothing. SpendCoins answers what was taken.
+    void AddCoins(int amount);
+    int SpendCoins(int amount);
     int Hints() const;
     void SetHints(int value);
     int SpecialHints() const;
@@ -370,6 +376,8 @@ public:
     static inline ChangeEvent OnDayChanged;
     static inline ChangeEvent OnNeedToUpdateCoinsNumber;
     static inline ChangeEvent OnLevelNumberUpdate;
+    // Raised by AddCoins and SpendCoins: the new balance and the change (negative for a price).
+    static inline Modules::General::Event<void(int balance, int change)> OnCoinsChanged;
 
     // ---- Run-time fields (not stored; reset on every start of the process) --------------------
 

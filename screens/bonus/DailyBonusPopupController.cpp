@@ -174,7 +174,7 @@ void DailyBonusPopupController::Collect() {
     if (CoinCounter* block = CoinsBlock())
         block->AnimateAndReward(_currentCoins, from, kCoinsFactor, nullptr, false, kLabelDelay);
     else if (_sp)
-        _sp->SetAllCoins(_sp->AllCoins() + _currentCoins);  // no counter on screen: the coins still count
+        _sp->AddCoins(_currentCoins);  // no counter on screen: the coins still count
     auto self = loom::Handle<DailyBonusPopupController>(this);
     const std::uint64_t activation = activation_;
     auto closed = [self, activation] {

@@ -32,6 +32,10 @@ CoinsBlockUIController::~CoinsBlockUIController() = default;
 
 void CoinsBlockUIController::Awake() {
     if (!instance) instance = this;
+    if (!subscribed_) {
+        StatePersister::OnCoinsChanged.Add({this, &CoinsBlockUIController::OnCoinsChanged});
+        subscribed_ = true;
+    }
     if (Toolbox* toolbox = Toolbox::Instance()) {
         toolbox->coinsBlockUIController = this;
         _sp = toolbox->statePersister.Get();
@@ -55,14 +59,27 @@ void CoinsBlockUIController::Awake() {
 
 loom::Transform* CoinsBlockUIController::CoinIcon() const { return coin.Get(); }
 
+void CoinsBlockUIController::OnCoinsChanged(int balance, int) {
+    if (labelHolds_ == 0) ShowValue(balance);
+}
+
 void CoinsBlockUIController::OnEnable() {
-    if (!firstEnable_) return;
+    if (!firstEnable_) {
+        if (_sp && labelHolds_ == 0) ShowValue(_sp->AllCoins());  // what changed while hidden
+        return;
+    }
     firstEnable_ = false;
     _coinStartColor = {1, 1, 1, 0};
     if (_sp) ShowValue(_sp->AllCoins());
 }
 
+void CoinsBlockUIController::OnDisable() { labelHolds_ = 0; }  // its count-ups stop with it
+
 void CoinsBlockUIController::OnDestroy() {
+    if (subscribed_) {
+        StatePersister::OnCoinsChanged.Remove({this, &CoinsBlockUIController::OnCoinsChanged});
+        subscribed_ = false;
+    }
     if (instance.Get() == this) instance.Reset();
 }
 
@@ -81,14 +98,16 @@ loom::Vec3 CoinsBlockUIController::Target() const {
 
 void CoinsBlockUIController::AnimateAndReward(int rewardValue, loom::Vec3 fromPos, int factor, Callback callback,
                                               bool dontAddCoinsReally, float textLabelUpdateDelay) {
+    ++labelHolds_;  // the credit's change shows through the count-up below
     Animate(rewardValue, fromPos, factor, std::move(callback), dontAddCoinsReally);
+    --labelHolds_;
     TextLabelUpdate(rewardValue, _coinsFlyDuration + textLabelUpdateDelay);
 }
 
 int CoinsBlockUIController::Animate(int rewardValue, loom::Vec3 fromPos, int factor, Callback callback,
                                     bool dontAddCoinsReally) {
     loom::Log::Debug("CoinsBlock: Animating " + std::to_string(rewardValue) + " coins");
-    if (!dontAddCoinsReally && _sp) _sp->SetAllCoins(_sp->AllCoins() + rewardValue);
+    if (!dontAddCoinsReally && _sp) _sp->AddCoins(rewardValue);
 
     const int n = FlyingCoinsFor(rewardValue, factor);
     lastFlight_ = 0;
@@ -172,9 +191,12 @@ void CoinsBlockUIController::AnimateExtraWord(loom::Vec3 fromPos, loom::Vec3 toP
 void CoinsBlockUIController::TextLabelUpdate(int amount, float delay, int from, int to) {
     const int balance = _sp ? _sp->AllCoins() : 0;
     if (from == -1) from = balance - amount;
-    if (to == -1) to = balance;
-    if (IsActiveAndEnabled()) StartRoutine(TextLabelUpdateRoutine(from, to, delay));
-    else ShowValue(to);
+    if (!IsActiveAndEnabled()) {
+        ShowValue(to == -1 ? balance : to);
+        return;
+    }
+    ++labelHolds_;
+    StartRoutine(TextLabelUpdateRoutine(from, to, delay));
 }
 
 loom::Routine CoinsBlockUIController::TextLabelUpdateRoutine(int from, int to, float delay) {
@@ -182,13 +204,15 @@ loom::Routine CoinsBlockUIController::TextLabelUpdateRoutine(int from, int to, f
     float t = 0;
     for (;;) {
         t += loom::Time::DeltaTime();
+        const int end = to >= 0 ? to : (_sp ? _sp->AllCoins() : from);
         if (t >= 1) {
-            ShowValue(to);  // the last frame shows exactly the end value
+            if (labelHolds_ > 0) --labelHolds_;
+            ShowValue(end);  // the last frame shows exactly the end value
             co_return;
         }
         const float u = std::clamp(t, 0.0f, 1.0f);
         const float w = 3 * u * u - 2 * u * u * u;
-        ShowValue(static_cast<int>(static_cast<float>(from) * (1 - w) + static_cast<float>(to) * w));
+        ShowValue(static_cast<int>(static_cast<float>(from) * (1 - w) + static_cast<float>(end) * w));
         co_await loom::NextFrame{};
     }
 }

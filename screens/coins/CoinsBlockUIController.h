@@ -19,8 +19,10 @@ class Transform;
 class StatePersister;
 
 // The coin counter of the top bar and the one path by which screen rewards reach the coin balance:
-// AnimateAndReward writes the balance at once, flies up to 15 coins from where the reward came from to
-// the counter (the icon pulses as each lands) and counts the label up from the old balance to the new.
+// AnimateAndReward credits through the player state at once, flies up to 15 coins from where the
+// reward came from to the counter (the icon pulses as each lands) and counts the label up from the
+// old balance to the new. Otherwise the label follows StatePersister::OnCoinsChanged: every price and
+// every credit shows at once, except while a count-up runs, which ends on the balance.
 class CoinsBlockUIController : public loom::Component, public CoinCounter {
 public:
     using Callback = CoinCounter::Callback;
@@ -70,9 +72,12 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void OnCoinsChanged(int balance, int change);
+    // to < 0: the count ends on the balance of its last frame.
     loom::Routine TextLabelUpdateRoutine(int from, int to, float delay);
     void ShowValue(int value);
     loom::Vec3 Target() const;
@@ -81,4 +86,6 @@ private:
     StatePersister* _sp = nullptr;
     bool firstEnable_ = true;
     int lastFlight_ = 0;
+    int labelHolds_ = 0;  // count-ups running or about to start: the label waits for them
+    bool subscribed_ = false;
 };

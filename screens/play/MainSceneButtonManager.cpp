@@ -92,6 +92,16 @@ void MainSceneButtonManager::OnDestroy() {
     levelStartedBound_ = false;
 }
 
+void MainSceneButtonManager::OnEnable() {
+    StatePersister::OnCoinsChanged.Add({this, &MainSceneButtonManager::OnCoinsChanged});
+}
+
+void MainSceneButtonManager::OnDisable() {
+    StatePersister::OnCoinsChanged.Remove({this, &MainSceneButtonManager::OnCoinsChanged});
+}
+
+void MainSceneButtonManager::OnCoinsChanged(int, int) { UpdateCoins(); }
+
 void MainSceneButtonManager::OnApplicationPause(bool paused) {
     if (!paused) UpdateHintsNumberAndCosts();
 }

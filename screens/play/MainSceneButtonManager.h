@@ -67,7 +67,7 @@ public:
 
     // Called by the play screen.
     void UpdateLevelNumberText() override;
-    void UpdateCoins() override;
+    void UpdateCoins();  // also on every change of the balance
     void UpdateHintsNumberAndCosts() override;
     // After `delay`, fades the fader to full opacity (FaderOff: transparency) in 0.5 s, then calls back.
     void FaderOn(float delay, Callback callback = nullptr) override;
@@ -137,9 +137,12 @@ public:
 protected:
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void OnCoinsChanged(int balance, int change);
     StatePersister* Sp() const;
     SoundManager* Sm() const;
     bool WaitingTurn() const;

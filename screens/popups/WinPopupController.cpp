@@ -44,7 +44,7 @@ void PopupRewardHooks::Credit(int amount, loom::Vec3 from, int coinsDivisor, std
         return;
     }
     Toolbox* toolbox = Toolbox::Instance();
-    if (StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr) sp->SetAllCoins(sp->AllCoins() + amount);
+    if (StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr) sp->AddCoins(amount);
     if (done) done();
 }
 

@@ -32,7 +32,7 @@ void RewardCoins(int amount, loom::Vec3 from, int factor, float labelDelay) {
         return;
     }
     if (StatePersister* sp = Sp()) {
-        sp->SetAllCoins(sp->AllCoins() + amount);
+        sp->AddCoins(amount);
         sp->NeedToUpdateCoinsNumber();
     }
 }

@@ -44,7 +44,7 @@ DebugPanelController* DebugPanelController::Create(loom::SceneObject* parent) {
 void DebugPanelController::AddCoinsPressed() {
     StatePersister* sp = PopupKit::Sp();
     if (!sp) return;
-    sp->SetAllCoins(sp->AllCoins() + kDebugCoins);
+    sp->AddCoins(kDebugCoins);
     sp->NeedToUpdateCoinsNumber();
 }
 
