@@ -67,3 +67,17 @@ std::string AnalyticsClock::FormatGeneral(DateTime value) {
 }
 
 }  // namespace Modules::Analytics
+
+namespace Modules::Analytics {
+
+std::string AnalyticsClock::FormatIso(DateTime value) {
+    const std::string general = FormatGeneral(value);  // MM/dd/yyyy HH:mm:ss
+    const std::int64_t ticks = value.ticks < 0 ? 0 : value.ticks;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s-%s-%sT%s.%03dZ", general.substr(6, 4).c_str(), general.substr(0, 2).c_str(),
+                  general.substr(3, 2).c_str(), general.substr(11).c_str(),
+                  static_cast<int>(ticks / 10'000 % 1000));
+    return text;
+}
+
+}  // namespace Modules::Analytics

@@ -27,6 +27,8 @@ public:
 
     // "MM/dd/yyyy HH:mm:ss" in 24-hour time (the invariant general form), e.g. "12/18/2026 01:17:27".
     static std::string FormatGeneral(General::DateTime value);
+    // "yyyy-MM-ddTHH:mm:ss.fffZ", for UTC values.
+    static std::string FormatIso(General::DateTime value);
 };
 
 }  // namespace Modules::Analytics

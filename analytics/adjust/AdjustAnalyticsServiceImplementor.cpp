@@ -1,43 +1,70 @@
 #include "analytics/adjust/AdjustAnalyticsServiceImplementor.h"
 
-#include "core/helpers/CustomDebug.h"
+#include "analytics/adjust/QbAdjustManager.h"
+#include "analytics/sinks/WorkerTasks.h"
 
 namespace Modules::Adjust {
 
-namespace {
-constexpr const char* kPrefix = "[AdjustAnalyticsServiceImplementor] ";
-}
+namespace Abs = General::Abstraction;
+using General::InitializationStatus;
 
 AdjustAnalyticsServiceImplementor::AdjustAnalyticsServiceImplementor(QbAdjustSettings settings)
     : settings_(std::move(settings)) {}
 
+AdjustAnalyticsServiceImplementor::~AdjustAnalyticsServiceImplementor() {
+    QbAdjustManager::OnAdjustInit().Remove(
+        QbAdjustManager::InitEvent::Handler(this, &AdjustAnalyticsServiceImplementor::OnAdjustInit));
+}
+
+void AdjustAnalyticsServiceImplementor::SetDeviceId(const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    deviceId_ = userId;
+}
+
+std::string AdjustAnalyticsServiceImplementor::DeviceId() const {
+    std::lock_guard lock(mutex_);
+    return deviceId_;
+}
+
+void AdjustAnalyticsServiceImplementor::SetInstallData(const Abs::InstallData& data) {
+    std::lock_guard lock(mutex_);
+    installData_ = data;
+}
+
+Abs::InstallData AdjustAnalyticsServiceImplementor::GetInstallData() const {
+    std::lock_guard lock(mutex_);
+    return installData_;
+}
+
 void AdjustAnalyticsServiceImplementor::SetUserConsent(bool isConsentAvailable) {
-    General::CustomDebug::Log(std::string(kPrefix) + "consent " + (isConsentAvailable ? "True" : "False") +
-                     " kept; no Adjust SDK in this build");
+    QbAdjustManager::SetUserConsent(isConsentAvailable);
 }
 
 void AdjustAnalyticsServiceImplementor::Initialize() {
-    General::CustomDebug::Log(std::string(kPrefix) + "no Adjust SDK in this build; the back-end is skipped");
-    onServiceInitialized_.Invoke(this, General::InitializationStatus::Skipped);
+    const auto handler = QbAdjustManager::InitEvent::Handler(this, &AdjustAnalyticsServiceImplementor::OnAdjustInit);
+    QbAdjustManager::OnAdjustInit().Add(handler);
+    QbAdjustManager::SetInstallData(GetInstallData());
+    if (!QbAdjustManager::Initialize(settings_, DeviceId())) {
+        QbAdjustManager::OnAdjustInit().Remove(handler);
+        onServiceInitialized_(this, InitializationStatus::Skipped);
+    }
 }
 
-void AdjustAnalyticsServiceImplementor::SendEvent(const std::string& eventName,
-                                                    const General::Abstraction::EventParameters&) {
-    General::CustomDebug::Log(std::string(kPrefix) + "event '" + eventName + "' dropped");
+void AdjustAnalyticsServiceImplementor::OnAdjustInit(bool initialized) {
+    QbAdjustManager::OnAdjustInit().Remove(
+        QbAdjustManager::InitEvent::Handler(this, &AdjustAnalyticsServiceImplementor::OnAdjustInit));
+    onServiceInitialized_(this, initialized ? InitializationStatus::Success : InitializationStatus::Failed);
+}
+
+void AdjustAnalyticsServiceImplementor::SendEvent(const std::string& eventName, const Abs::EventParameters& parameters) {
+    Analytics::WorkerTasks::Run([eventName, parameters] { QbAdjustManager::LogRichEvent(eventName, parameters); });
 }
 
 void AdjustAnalyticsServiceImplementor::SendConversionEvent(const std::string& eventName,
-                                                              const General::Abstraction::ConversionEventParameters&) {
-    General::CustomDebug::Log(std::string(kPrefix) + "conversion event '" + eventName + "' dropped");
+                                                            const Abs::ConversionEventParameters& parameters) {
+    QbAdjustManager::TrackAdRevenue(eventName, parameters);
 }
 
-void AdjustAnalyticsServiceImplementor::SendImpressionEvent(const std::string& eventName, const std::string&,
-                                                              const std::string&, float, const std::string&) {
-    General::CustomDebug::Log(std::string(kPrefix) + "impression event '" + eventName + "' dropped");
-}
-
-void AdjustAnalyticsServiceImplementor::SetUserProperty(const std::string& propertyName, const std::string&) {
-    General::CustomDebug::Log(std::string(kPrefix) + "user property '" + propertyName + "' dropped");
-}
+std::string AdjustAnalyticsServiceImplementor::GetAdjustUID() const { return QbAdjustManager::GetAdjustUID(); }
 
 }  // namespace Modules::Adjust

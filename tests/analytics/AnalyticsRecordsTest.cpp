@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/abtest/AbTestServiceSettings.h"
+#include "analytics/adjust/QbAdjustManager.h"
+#include "analytics/firebase/FirebaseManager.h"
+#include "analytics/sinks/WorkerTasks.h"
+#include "engine/os/Paths.h"
 #include "analytics/adjust/AdjustAnalyticsServiceImplementor.h"
 #include "analytics/adjust/QbAdjustSettings.h"
 #include "analytics/firebase/FirebaseAnalyticsServiceImplementor.h"
@@ -109,9 +113,12 @@ TEST(FirebaseSettings, AnAssetKeepsTheDefaultsOfTheFieldsItLeavesOut) {
     EXPECT_EQ(settings.DefaultValues()[0].value, "v");
 }
 
-// The back-ends of this build have no SDK: they keep what they are given, send nothing and report
-// Skipped, never Success.
-TEST(AnalyticsBackEnds, StandInsKeepTheirInputsAndReportSkipped) {
+// The back-ends keep what they are given; Adjust reports its start within Initialize, Firebase only
+// once its modules have started (frames later).
+TEST(AnalyticsBackEnds, BackEndsKeepTheirInputsAndReportTheirStartAsTheySay) {
+    loom::ScopedDataFolder folder;
+    Modules::Firebase::FirebaseManager::ResetForTesting();
+    Modules::Adjust::QbAdjustManager::ResetForTesting();
     std::vector<std::shared_ptr<Abs::IAnalyticsService>> backEnds{
         std::make_shared<Modules::Firebase::FirebaseAnalyticsServiceImplementor>(Modules::Firebase::QbFirebaseSettings{}),
         std::make_shared<Modules::Adjust::AdjustAnalyticsServiceImplementor>(Modules::Adjust::QbAdjustSettings{})};
@@ -128,12 +135,17 @@ TEST(AnalyticsBackEnds, StandInsKeepTheirInputsAndReportSkipped) {
         backEnd->SendConversionEvent("ad_impression", {{"value", 0.5f}});
         backEnd->SendImpressionEvent("impression", "{}", "unit", 0.1f, "s");
         backEnd->SetUserProperty("p", "v");
-        EXPECT_EQ(reports, std::vector<InitializationStatus>{InitializationStatus::Skipped});
+        const bool isAdjust = backEnd == backEnds[1];
+        EXPECT_EQ(reports, isAdjust ? std::vector<InitializationStatus>{InitializationStatus::Success}
+                                    : std::vector<InitializationStatus>{});
         EXPECT_TRUE(backEnd->IsAsyncWorkAvailable());
         EXPECT_FALSE(backEnd->IsAsyncInitializationEnabled());
     }
     auto firebase = std::static_pointer_cast<Modules::Firebase::FirebaseAnalyticsServiceImplementor>(backEnds[0]);
     EXPECT_EQ(firebase->SavedDeviceId(), "device");
+    Modules::Analytics::WorkerTasks::WaitIdle();
+    Modules::Firebase::FirebaseManager::ResetForTesting();
+    Modules::Adjust::QbAdjustManager::ResetForTesting();
 }
 
 }  // namespace
