@@ -83,7 +83,9 @@ bool QbAdjustManager::Initialize(const QbAdjustSettings& settings, const std::st
         }
         S().isInitializationStarted = true;
         S().cachedDeviceId = deviceId;
-        S().settings = std::make_shared<const QbAdjustSettings>(settings);
+        auto copy = std::make_shared<QbAdjustSettings>(settings);
+        copy->GetEventTokens();  // built here, once, before worker tasks read it
+        S().settings = std::move(copy);
         subscribe = !S().subscribed;
         S().subscribed = true;
     }
@@ -119,8 +121,15 @@ std::optional<std::string> QbAdjustManager::GetEventTokenByEventName(const std::
     {
         std::lock_guard lock(S().mutex);
         settings = S().settings;
+        if (!settings) {
+            // Before the start: the loaded asset, its table built under the lock.
+            const auto& tokens = QbAdjustSettings::EventTokens();
+            auto it = tokens.find(name);
+            if (it == tokens.end()) return std::nullopt;
+            return it->second;
+        }
     }
-    const auto& tokens = settings ? settings->GetEventTokens() : QbAdjustSettings::EventTokens();
+    const auto& tokens = settings->GetEventTokens();
     auto it = tokens.find(name);
     if (it == tokens.end()) return std::nullopt;
     return it->second;

@@ -72,9 +72,12 @@ void Load(AnalyticsManager::HeldList<Record>& list) {
     if (unknown > 0)
         loom::Log::Error(std::string(kPrefix) + "held list '" + list.key + "': dropped " + std::to_string(unknown) +
                          " record(s) for an unknown back-end, first '" + firstUnknown + "'");
+    std::deque<std::string> texts;
+    for (const auto& record : records) texts.push_back(CachedRecordsJson::ToJson(record).dump());
     if (records.size() > AnalyticsManager::MaxHeldRecords) {
         const std::size_t over = records.size() - AnalyticsManager::MaxHeldRecords;
         records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(over));
+        texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(over));
         list.dropped += over;
         list.dropLogged = true;
         loom::Log::Warning(std::string(kPrefix) + "held list '" + list.key + "' over " +
@@ -82,13 +85,22 @@ void Load(AnalyticsManager::HeldList<Record>& list) {
                            std::to_string(over) + " oldest");
     }
     list.records = std::move(records);
+    list.texts = std::move(texts);
 }
 
 template <class Record>
 void Write(const AnalyticsManager::HeldList<Record>& list) {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const auto& record : list.records) array.push_back(CachedRecordsJson::ToJson(record));
-    CustomPlayerPrefs::SetString(list.key, array.dump());
+    std::size_t size = 2;
+    for (const auto& text : list.texts) size += text.size() + 1;
+    std::string array;
+    array.reserve(size);
+    array += '[';
+    for (const auto& text : list.texts) {
+        if (array.size() > 1) array += ',';
+        array += text;
+    }
+    array += ']';
+    CustomPlayerPrefs::SetString(list.key, array);
 }
 
 }  // namespace
@@ -123,9 +135,11 @@ AnalyticsManager::Processor AnalyticsManager::BoundProcessor() {
 template <class Record>
 void AnalyticsManager::Hold(HeldList<Record>& list, Record record) {
     if (record.type) RegisterBackEndType(*record.type);
+    list.texts.push_back(CachedRecordsJson::ToJson(record).dump());
     list.records.push_back(std::move(record));
     if (list.records.size() > MaxHeldRecords) {
         list.records.pop_front();
+        list.texts.pop_front();
         ++list.dropped;
         if (!list.dropLogged) {
             list.dropLogged = true;
@@ -154,6 +168,7 @@ void AnalyticsManager::Replay(HeldList<Record>& list, Deliver&& deliver) {
     while (!list.records.empty()) {
         Record record = std::move(list.records.front());
         list.records.pop_front();
+        list.texts.pop_front();
         Forward("delivering a held call", [&] { deliver(record); });
     }
     CustomPlayerPrefs::DeleteKey(list.key);

@@ -79,6 +79,7 @@ public:
     struct HeldList {
         const char* key;
         std::deque<Record> records;
+        std::deque<std::string> texts;  // each record's stored JSON, so a write only joins them
         std::size_t dropped = 0;
         bool dropLogged = false;
     };

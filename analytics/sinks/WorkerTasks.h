@@ -5,8 +5,9 @@
 
 namespace Modules::Analytics {
 
-// The analytics back-ends' worker tasks: one task per call, run on the service layer's task pool. An
-// error inside a task is logged, never raised. WaitIdle lets tests (and a clean exit) wait for the
+// The analytics back-ends' worker tasks: one task per call, run in call order on one worker thread of
+// analytics' own (so a call costs the sender only a queue push). An error inside a task is logged, never
+// raised. WaitIdle lets tests (and a clean exit) wait for the
 // tasks still running.
 class WorkerTasks {
 public:
