@@ -1,8 +1,16 @@
 // One frame of the whole play scene ("MainScene": grid, letter circle, top bar, game buttons and the
-// inactive popups) with level 1 of the packaged English content, drawn into a 540 x 960 surface.
+// inactive popups) with level 1 of the packaged English content: drawn by the software renderer into
+// a 540 x 960 or a 1080 x 1920 surface (the path of the test pictures and of runs without a GPU), or
+// by the renderer a window gets (SDL's offscreen video driver, accelerated where it can be) at
+// 1080 x 1920, read back every frame so that the drawing is inside the timing.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "core/helpers/GUIDMapper.h"
@@ -22,7 +30,13 @@
 
 namespace {
 
+enum class Path { Software, Window };
+
 void PlaySceneFrame(benchmark::State& state) {
+    const auto path = static_cast<Path>(state.range(0));
+    const int width = static_cast<int>(state.range(1));
+    const int height = static_cast<int>(state.range(2));
+    if (path == Path::Window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     loom::LogCapture log;
     loom::ScopedDataFolder folder;
     loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
@@ -32,7 +46,19 @@ void PlaySceneFrame(benchmark::State& state) {
     GameScenes::Register();
     {
         loom::TestDriver driver;
-        driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
+        loom::SdlPlatform* platform = nullptr;
+        try {
+            loom::SdlPlatform::Options options;
+            options.width = width;
+            options.height = height;
+            options.headless = path == Path::Software;
+            auto made = std::make_unique<loom::SdlPlatform>(options);
+            platform = made.get();
+            driver.GetEngine().SetPlatform(std::move(made));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
         Modules::General::GUIDMapper::RuntimeInitialize();
         loom::SceneManager::LoadScene("Boot");
         auto runUntil = [&](auto pred) {
@@ -49,7 +75,14 @@ void PlaySceneFrame(benchmark::State& state) {
                              });
         if (!started) state.SkipWithError("the play scene did not start");
         driver.RunSeconds(3);  // the letters in place, the bar slid in
-        for (auto _ : state) driver.RunFrames(1);
+        for (auto _ : state) {
+            driver.RunFrames(1);
+            if (path == Path::Window) benchmark::DoNotOptimize(platform->Device().Capture());
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(platform->Device().Raw(), &info);
+        state.SetLabel(std::string(info.name ? info.name : "?") + " renderer, " + std::to_string(platform->Device().Width()) +
+                       " x " + std::to_string(platform->Device().Height()));
         driver.GetEngine().Shutdown();
     }
     Toolbox::ResetForTesting();
@@ -58,5 +91,11 @@ void PlaySceneFrame(benchmark::State& state) {
 
 }  // namespace
 
-// One run of a fixed count: the service layer starts once per process.
-BENCHMARK(PlaySceneFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+// One run of a fixed count, each on its own (`--benchmark_filter=PlaySceneFrame/0/540/960$` ...): the
+// service layer starts once per process.
+BENCHMARK(PlaySceneFrame)
+    ->Args({static_cast<int>(Path::Software), 540, 960})
+    ->Args({static_cast<int>(Path::Software), 1080, 1920})
+    ->Args({static_cast<int>(Path::Window), 1080, 1920})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);

@@ -33,51 +33,71 @@ using namespace Modules::General;
 using namespace Modules::General::Ioc;
 using namespace BenchNs;
 
-// Hand-written: a map from type to the shared object, looked up and cast.
-void BM_HandWrittenMapLookup(benchmark::State& state) {
-    std::unordered_map<const Type*, std::shared_ptr<void>> services;
-    services[&TypeOf<IService>()] = std::static_pointer_cast<void>(std::shared_ptr<IService>(std::make_shared<Service>()));
-    services[&TypeOf<IDependency>()] = std::make_shared<Dependency>();
-    for (auto _ : state) {
+// A cached singleton from the container, and by hand: a map from type to the shared object,
+// looked up and cast.
+struct SingletonCase {
+    SingletonCase() {
+        c.AddSingleton<IService, Service>();
+        c.GetService<IService>();
+        services[&TypeOf<IService>()] = std::static_pointer_cast<void>(std::shared_ptr<IService>(std::make_shared<Service>()));
+        services[&TypeOf<IDependency>()] = std::make_shared<Dependency>();
+    }
+    void Container() {
+        auto s = c.GetService<IService>();
+        benchmark::DoNotOptimize(s);
+    }
+    void HandWritten() {
         auto it = services.find(&TypeOf<IService>());
         std::shared_ptr<IService> s = std::static_pointer_cast<IService>(it->second);
         benchmark::DoNotOptimize(s);
     }
+    ServiceContainer c;
+    std::unordered_map<const Type*, std::shared_ptr<void>> services;
+};
+
+// A transient with two singleton dependencies from the container, and by hand: std::make_shared
+// of the client with its two dependencies.
+struct TransientCase {
+    TransientCase() {
+        c.AddSingleton<IService, Service>();
+        c.AddSingleton<IDependency, Dependency>();
+        c.AddTransient<Client>();
+        c.GetService<Client>();
+    }
+    void Container() {
+        auto client = c.GetService<Client>();
+        benchmark::DoNotOptimize(client);
+    }
+    void HandWritten() {
+        auto client = std::make_shared<Client>(s, d);
+        benchmark::DoNotOptimize(client);
+    }
+    ServiceContainer c;
+    std::shared_ptr<IService> s = std::make_shared<Service>();
+    std::shared_ptr<IDependency> d = std::make_shared<Dependency>();
+};
+
+void BM_HandWrittenMapLookup(benchmark::State& state) {
+    SingletonCase k;
+    for (auto _ : state) k.HandWritten();
 }
 BENCHMARK(BM_HandWrittenMapLookup);
 
 void BM_ContainerSingleton(benchmark::State& state) {
-    ServiceContainer c;
-    c.AddSingleton<IService, Service>();
-    c.GetService<IService>();
-    for (auto _ : state) {
-        auto s = c.GetService<IService>();
-        benchmark::DoNotOptimize(s);
-    }
+    SingletonCase k;
+    for (auto _ : state) k.Container();
 }
 BENCHMARK(BM_ContainerSingleton);
 
-// Hand-written: std::make_shared of the client with its two (singleton) dependencies.
 void BM_HandWrittenTransient(benchmark::State& state) {
-    std::shared_ptr<IService> s = std::make_shared<Service>();
-    std::shared_ptr<IDependency> d = std::make_shared<Dependency>();
-    for (auto _ : state) {
-        auto client = std::make_shared<Client>(s, d);
-        benchmark::DoNotOptimize(client);
-    }
+    TransientCase k;
+    for (auto _ : state) k.HandWritten();
 }
 BENCHMARK(BM_HandWrittenTransient);
 
 void BM_ContainerTransientTwoDependencies(benchmark::State& state) {
-    ServiceContainer c;
-    c.AddSingleton<IService, Service>();
-    c.AddSingleton<IDependency, Dependency>();
-    c.AddTransient<Client>();
-    c.GetService<Client>();
-    for (auto _ : state) {
-        auto client = c.GetService<Client>();
-        benchmark::DoNotOptimize(client);
-    }
+    TransientCase k;
+    for (auto _ : state) k.Container();
 }
 BENCHMARK(BM_ContainerTransientTwoDependencies);
 
@@ -147,46 +167,12 @@ void AlternateBatches(benchmark::State& state, Ours ours, Theirs theirs) {
     state.counters["ratio"] = handWritten.count() > 0 ? static_cast<double>(container.count()) / handWritten.count() : 0.0;
 }
 
-void BM_SingletonOverMapLookupRatio(benchmark::State& state) {
-    ServiceContainer c;
-    c.AddSingleton<IService, Service>();
-    c.GetService<IService>();
-    std::unordered_map<const Type*, std::shared_ptr<void>> services;
-    services[&TypeOf<IService>()] = std::static_pointer_cast<void>(std::shared_ptr<IService>(std::make_shared<Service>()));
-    services[&TypeOf<IDependency>()] = std::make_shared<Dependency>();
-    AlternateBatches(
-        state,
-        [&] {
-            auto s = c.GetService<IService>();
-            benchmark::DoNotOptimize(s);
-        },
-        [&] {
-            auto it = services.find(&TypeOf<IService>());
-            std::shared_ptr<IService> s = std::static_pointer_cast<IService>(it->second);
-            benchmark::DoNotOptimize(s);
-        });
+template <class Case>
+void BM_RatioOf(benchmark::State& state) {
+    Case k;
+    AlternateBatches(state, [&] { k.Container(); }, [&] { k.HandWritten(); });
 }
-BENCHMARK(BM_SingletonOverMapLookupRatio);
-
-void BM_TransientOverMakeSharedRatio(benchmark::State& state) {
-    ServiceContainer c;
-    c.AddSingleton<IService, Service>();
-    c.AddSingleton<IDependency, Dependency>();
-    c.AddTransient<Client>();
-    c.GetService<Client>();
-    std::shared_ptr<IService> s = std::make_shared<Service>();
-    std::shared_ptr<IDependency> d = std::make_shared<Dependency>();
-    AlternateBatches(
-        state,
-        [&] {
-            auto client = c.GetService<Client>();
-            benchmark::DoNotOptimize(client);
-        },
-        [&] {
-            auto client = std::make_shared<Client>(s, d);
-            benchmark::DoNotOptimize(client);
-        });
-}
-BENCHMARK(BM_TransientOverMakeSharedRatio);
+BENCHMARK(BM_RatioOf<SingletonCase>)->Name("BM_SingletonOverMapLookupRatio");
+BENCHMARK(BM_RatioOf<TransientCase>)->Name("BM_TransientOverMakeSharedRatio");
 
 }  // namespace
