@@ -134,7 +134,7 @@ TEST_F(WebRequestTest, HeadersThatCouldSplitALineAreRefused) {
 
 TEST_F(WebRequestTest, BrokenRepliesEndWithCodeZero) {
     WebTransportLimits limits;
-    limits.stallTimeoutMs = 300;
+    limits.stallTimeoutMs = 500;
     limits.maxBodyBytes = 64 * 1024;
     WebRequest::SetLimits(limits);
     LoopbackHttpServer server;

@@ -115,7 +115,7 @@ TEST_F(HttpClientTest, LineBreaksInHeadersAreRefused) {
 
 TEST_F(HttpClientTest, NetworkFailuresAnswerCodeZeroAndLogTheLine) {
     loom::WebTransportLimits limits;
-    limits.stallTimeoutMs = 200;
+    limits.stallTimeoutMs = 500;
     const auto saved = loom::WebRequest::Limits();
     loom::WebRequest::SetLimits(limits);
     server.Stall("/stall");

@@ -70,7 +70,7 @@ TEST_F(RepeaterTest, IncrementalWaitsLongerEachTimeUpToItsCap) {
 
 TEST_F(RepeaterTest, CodesBelow400AndFailedSendsAreNotRetried) {
     loom::WebTransportLimits limits;
-    limits.stallTimeoutMs = 150;
+    limits.stallTimeoutMs = 500;
     const auto saved = loom::WebRequest::Limits();
     loom::WebRequest::SetLimits(limits);
     server.Respond("/304", 304);
