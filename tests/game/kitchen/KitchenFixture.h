@@ -49,7 +49,11 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
-    void WriteFood(const nlohmann::json& kitchens) { WriteAsset("Levels/food.json", kitchens.dump()); }
+    // Both packaged names, as the content ships them: a debug build reads the debug one.
+    void WriteFood(const nlohmann::json& kitchens) {
+        WriteAsset("Levels/food.json", kitchens.dump());
+        WriteAsset("Levels/fooddebug.json", kitchens.dump());
+    }
     void WriteDataFile(std::string_view name, std::string_view bytes) {
         std::ofstream(folder_.Path() / std::filesystem::path(name), std::ios::binary) << bytes;
     }
