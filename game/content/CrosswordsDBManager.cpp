@@ -67,6 +67,17 @@ void CrosswordsDBManager::Awake() {
     // The play scene reaches the database through Toolbox, so it outlives the boot scene.
     loom::DontDestroyOnLoad(this);
     if (Toolbox* toolbox = Toolbox::Instance()) toolbox->crosswordsDbManager = this;
+    StatePersister::OnLanguageChanged += {this, &CrosswordsDBManager::FollowLanguage};
+}
+
+void CrosswordsDBManager::OnDestroy() {
+    StatePersister::OnLanguageChanged -= {this, &CrosswordsDBManager::FollowLanguage};
+}
+
+void CrosswordsDBManager::FollowLanguage() {
+    if (!_sp)
+        if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister;
+    if (StatePersister* sp = _sp.Get()) ChangeLanguage(sp->currentLanguage);
 }
 
 void CrosswordsDBManager::Start() {

@@ -80,8 +80,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    // Follows StatePersister::OnLanguageChanged: loads the state object's currentLanguage.
+    void FollowLanguage();
     void LoadLanguage(Languages lang);
 
     nlohmann::json _mainDB = nlohmann::json::array();

@@ -43,6 +43,15 @@ void WordsDBManager::Awake() {
     loom::DontDestroyOnLoad(this);
     if (Toolbox* toolbox = Toolbox::Instance()) toolbox->wordsDBManager = this;
     _sortedDic.clear();
+    StatePersister::OnLanguageChanged += {this, &WordsDBManager::FollowLanguage};
+}
+
+void WordsDBManager::OnDestroy() { StatePersister::OnLanguageChanged -= {this, &WordsDBManager::FollowLanguage}; }
+
+void WordsDBManager::FollowLanguage() {
+    if (!_sp)
+        if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister;
+    if (StatePersister* sp = _sp.Get()) ChangeLanguage(sp->currentLanguage);
 }
 
 void WordsDBManager::Start() {
@@ -240,7 +249,6 @@ constexpr std::size_t kBonusWordBytes = 128;
 }  // namespace
 
 bool WordsDBManager::IsWordInMainDB(std::string_view wordToCheck) {
-    if (_sp && _sp->currentLanguage != _currentLang) ChangeLanguage(_sp->currentLanguage);
     // Only the lists of 2 to 7 letters sit under "Words" + length; they hold exactly the entries
     // of that length, which is what the table marks as main. Code points keep their count when
     // upper-cased, and longer texts cannot have 7 or fewer.

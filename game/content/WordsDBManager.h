@@ -57,9 +57,8 @@ public:
     WordsDBManager();
     ~WordsDBManager() override;
 
-    // Whether the main list holds the word, upper-cased in the content language. Starts a reload
-    // first when the state object's language differs from the one held (answering from the lists
-    // still held until the reload replaces them).
+    // Whether the main list holds the word, upper-cased in the content language. The language
+    // follows StatePersister::OnLanguageChanged; while a reload runs the lists still held answer.
     bool IsWordInMainDB(std::string_view wordToCheck);
     // Whether the bonus list holds the upper-cased word; false while no bonus list was ever read.
     bool IsWordInBonusDB(std::string_view wordToCheck) const;
@@ -101,8 +100,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    // Follows StatePersister::OnLanguageChanged: loads the state object's currentLanguage.
+    void FollowLanguage();
     // Starts a run for `lang` unless one for it is running; a run for another language is stopped.
     void LoadLanguage(Languages lang);
     void SetProgress(float value);

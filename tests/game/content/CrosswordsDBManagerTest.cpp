@@ -222,3 +222,24 @@ TEST_F(CrosswordsDB, ChangeLanguageReloadsOnlyForAnotherLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The database follows the state object's language event; a language event for the language it
+// holds reloads nothing.
+TEST_F(CrosswordsDB, FollowsTheLanguageOfTheStateObject) {
+    WriteAsset("Levels/crosswords-en.json", kEnCrosswords);
+    WriteAsset("Levels/crosswords-sv.json", R"([[], [{}, {"words":["EN"],"positions":[[1,2]]}]])");
+    Create();
+    ASSERT_TRUE(Load());
+
+    Sp().ChangeLanguageTo(Languages::en);
+    EXPECT_FALSE(db_->IsLoading());
+    Sp().ChangeLanguageTo(Languages::sv);
+    EXPECT_TRUE(db_->IsLoading());
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(db_->CurrentLanguage(), Languages::sv);
+    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 1);
+}
+
+}  // namespace

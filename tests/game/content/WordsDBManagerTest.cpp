@@ -164,8 +164,8 @@ TEST_F(WordsDB, LookupsUpperCaseInTheContentLanguage) {
     EXPECT_FALSE(db_->HasBonusList());
     EXPECT_FALSE(db_->IsWordInBonusDB("cat"));  // no bonus asset was ever read
 
-    // The state object switches to Turkish: the first lookup starts the reload.
-    Sp().currentLanguage = Languages::tr;
+    // The state object switches to Turkish: its language event starts the reload.
+    Sp().ChangeLanguageTo(Languages::tr);
     EXPECT_TRUE(db_->IsWordInMainDB("cat"));  // answered from the lists still held
     EXPECT_TRUE(db_->IsLoading());
     ASSERT_TRUE(LoadAll());
