@@ -30,6 +30,8 @@ bool ProcessBarrierAvailable() {
     return available;
 }
 
+}  // namespace
+
 // Unlinks the thread's slot when the thread ends.
 struct SlotOwner {
     ReadEpochs::Slot* slot = nullptr;
@@ -43,11 +45,13 @@ struct SlotOwner {
             }
         }
         delete slot;
+        ReadEpochs::current_ = nullptr;
+        ReadEpochs::slotGone_ = true;
     }
 };
 
+namespace {
 thread_local SlotOwner owner;
-
 }  // namespace
 
 ReadEpochs::Slot* ReadEpochs::RegisterThread() noexcept {
@@ -58,7 +62,7 @@ ReadEpochs::Slot* ReadEpochs::RegisterThread() noexcept {
         slot->next = Slots();
         Slots() = slot;
     }
-    owner.slot = slot;
+    if (!slotGone_) owner.slot = slot;  // else it stays linked until the process ends
     current_ = slot;
     return slot;
 }

@@ -59,6 +59,10 @@ private:
     static inline std::atomic<std::uint64_t> epoch_{1};
     static inline std::atomic<bool> readersFence_{false};
     static inline thread_local Slot* current_ = nullptr;
+    // Set once the thread's slot went with the thread's other objects: a reader running later in
+    // the thread's end (a destructor resolving a service) gets a slot that stays for the process.
+    static inline thread_local bool slotGone_ = false;
+    friend struct SlotOwner;
 };
 
 }  // namespace Modules::General

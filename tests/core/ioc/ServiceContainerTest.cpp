@@ -242,6 +242,25 @@ TEST(ServiceContainer, ResolvesOnManyThreadsWhileTheirRegistrationChanges) {
     EXPECT_EQ(c.Engine().RetiredCount(), 0u);
 }
 
+// A thread's own objects may resolve while the thread ends, after its reader slot went with it.
+TEST(ServiceContainer, ResolvesFromTheLastDestructorsOfAThread) {
+    ServiceContainer c;
+    c.AddSingleton<II, A>();
+    std::string seen;
+    struct ResolvesAtThreadEnd {
+        ServiceContainer* container;
+        std::string* seen;
+        ~ResolvesAtThreadEnd() { *seen = container->GetService<II>()->Name(); }
+    };
+    std::thread([&] {
+        thread_local ResolvesAtThreadEnd late{&c, &seen};  // made before the slot, so it ends after it
+        EXPECT_EQ(c.GetService<II>()->Name(), "A");
+    }).join();
+    EXPECT_EQ(seen, "A");
+    c.AddTransient<IK, K>();
+    EXPECT_EQ(c.Engine().RetiredCount(), 0u);
+}
+
 TEST(ServiceContainer, ScopesDisposeInReverseOrderOnce) {
     Disposable::Log().clear();
     ServiceContainer c;
