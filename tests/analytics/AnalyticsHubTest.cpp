@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -173,6 +174,32 @@ TEST_F(AnalyticsHubTest, InstanceIsTheOneSetUntilReplaced) {
     AnalyticsManager::SetInstance(hub);
     EXPECT_EQ(AnalyticsManager::Instance(), hub);
     EXPECT_EQ(AnalyticsManager::Instance(), hub);
+}
+
+}  // namespace
+
+namespace {
+
+// The session end comes on the native visibility thread while the main thread sends: the hub serialises
+// them, held or handed on, and loses none.
+TEST(AnalyticsHubThreads, CallsFromTwoThreadsAreAllKeptAndDelivered) {
+    ScopedAnalyticsState state;
+    auto processor = std::make_shared<RecordingProcessor>();
+    auto bound = std::make_shared<bool>(false);
+    auto hub = MakeHub(processor, bound);
+    auto send = [&](const char* name) {
+        for (int i = 0; i < 200; ++i) hub->SendEvent(name, {{"i", std::to_string(i)}});
+    };
+    std::thread native([&] { send("session_finish"); });
+    send("level");
+    native.join();
+    EXPECT_EQ(hub->HeldEvents(), 400u);
+    *bound = true;
+    std::thread again([&] { send("session_finish"); });
+    send("level");
+    again.join();
+    EXPECT_EQ(processor->Calls().size(), 800u);
+    EXPECT_EQ(hub->HeldEvents(), 0u);
 }
 
 }  // namespace

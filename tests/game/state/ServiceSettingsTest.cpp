@@ -21,10 +21,12 @@
 #include "core/startup/InitializationQueue.h"
 #include "core/startup/Services.h"
 #include "game/services/AdvertisingAbTestData.h"
+#include "game/services/AnalyticsHubEvents.h"
 #include "game/services/GameServiceSettings.h"
 #include "game/services/ZvAbTestData.h"
 #include "game/services/ZvAdvertisingNecessaryInfo.h"
 #include "platform/inappupdate/InAppUpdateAbTestData.h"
+#include "tests/analytics/AnalyticsTestSupport.h"
 #include "tests/game/state/StateFixture.h"
 
 using namespace Modules::General;
@@ -242,6 +244,26 @@ TEST_F(ServiceSettings, PlayerFactsFollowTheLevelWhileAlive) {
     }
     Sp().SetCurrentLevel(12);  // the facts object is gone: nothing is relayed
     EXPECT_EQ(levels, (std::vector<int>{7, 9}));
+}
+
+}  // namespace
+
+namespace {
+
+// The match counts of the play screen reach the analytics hub once it is bound, those kept before first.
+TEST(GameAnalyticsSink, MatchCountsReachTheBoundHub) {
+    analytics_test::ScopedAnalyticsState state;
+    AnalyticsHubEvents::ResetForTesting();
+    AnalyticsHubEvents::SendEvent("matchcount10");
+    GameServiceSettings::InstallAnalyticsSink();  // no hub bound yet: still kept
+    EXPECT_EQ(AnalyticsHubEvents::Pending().size(), 1u);
+
+    auto processor = std::make_shared<analytics_test::RecordingProcessor>();
+    Modules::Analytics::AnalyticsManager::SetInstance(analytics_test::MakeHub(processor, std::make_shared<bool>(true)));
+    GameServiceSettings::InstallAnalyticsSink();
+    AnalyticsHubEvents::SendEvent("matchcount20");
+    EXPECT_EQ(processor->Calls(), (std::vector<std::string>{"event matchcount10", "event matchcount20"}));
+    AnalyticsHubEvents::ResetForTesting();
 }
 
 }  // namespace
