@@ -150,8 +150,8 @@ void AnalyticsManager::Hold(HeldList<Record>& list, Record record) {
     Write(list);
 }
 
-template <class Call>
-void AnalyticsManager::Forward(const char* what, Call&& call) {
+template <class F>
+void AnalyticsManager::Forward(const char* what, F&& call) {
     try {
         call();
     } catch (const std::exception& error) {
@@ -174,28 +174,45 @@ void AnalyticsManager::Replay(HeldList<Record>& list, Deliver&& deliver) {
     CustomPlayerPrefs::DeleteKey(list.key);
 }
 
-void AnalyticsManager::SendEvent(const std::string& eventName, const EventParameters& parameters) {
+namespace {
+
+// Hands one call (held or new) to the processor: an addressed one to its back-end, else to all.
+void HandOn(Abs::IAnalyticsProcessor& p, const CachedEvent& r) {
+    if (r.type) p.SendEvent(*r.type, r.eventName, r.parameters);
+    else p.SendEvent(r.eventName, r.parameters);
+}
+void HandOn(Abs::IAnalyticsProcessor& p, const CachedConversionEvent& r) {
+    if (r.type) p.SendConversionEvent(*r.type, r.eventName, r.parameters);
+    else p.SendConversionEvent(r.eventName, r.parameters);
+}
+void HandOn(Abs::IAnalyticsProcessor& p, const CachedImpressionEvent& r) {
+    if (r.type) p.SendImpressionEvent(*r.type, r.eventName, r.impressionJsonData, r.adIdentifier, r.revenue, r.sessionId);
+    else p.SendImpressionEvent(r.eventName, r.impressionJsonData, r.adIdentifier, r.revenue, r.sessionId);
+}
+void HandOn(Abs::IAnalyticsProcessor& p, const CachedUserProperty& r) {
+    if (r.type) p.SetUserProperty(*r.type, r.name, r.value);
+    else p.SetUserProperty(r.name, r.value);
+}
+
+}  // namespace
+
+// Holds the call while no processor is bound; else hands on what is held of its kind (an addressed call
+// always does, so its key goes even with nothing held), then the call.
+template <class Record>
+void AnalyticsManager::Call(HeldList<Record>& list, Record record, const char* what) {
     std::lock_guard lock(mutex_);
     auto processor = BoundProcessor();
-    if (!processor) return Hold(cachedEvents_, CachedEvent{nullptr, eventName, parameters});
-    if (!cachedEvents_.records.empty()) {
-        Replay(cachedEvents_, [&](const CachedEvent& r) {
-            if (r.type) processor->SendEvent(*r.type, r.eventName, r.parameters);
-            else processor->SendEvent(r.eventName, r.parameters);
-        });
-    }
-    Forward("an event", [&] { processor->SendEvent(eventName, parameters); });
+    if (!processor) return Hold(list, std::move(record));
+    if (record.type || !list.records.empty()) Replay(list, [&](const Record& held) { HandOn(*processor, held); });
+    Forward(what, [&] { HandOn(*processor, record); });
+}
+
+void AnalyticsManager::SendEvent(const std::string& eventName, const EventParameters& parameters) {
+    Call(cachedEvents_, CachedEvent{nullptr, eventName, parameters}, "an event");
 }
 
 void AnalyticsManager::SendEvent(const Type& type, const std::string& eventName, const EventParameters& parameters) {
-    std::lock_guard lock(mutex_);
-    auto processor = BoundProcessor();
-    if (!processor) return Hold(cachedEvents_, CachedEvent{&type, eventName, parameters});
-    Replay(cachedEvents_, [&](const CachedEvent& r) {
-        if (r.type) processor->SendEvent(*r.type, r.eventName, r.parameters);
-        else processor->SendEvent(r.eventName, r.parameters);
-    });
-    Forward("an event", [&] { processor->SendEvent(type, eventName, parameters); });
+    Call(cachedEvents_, CachedEvent{&type, eventName, parameters}, "an event");
 }
 
 void AnalyticsManager::SendEvent(const Types& types, const std::string& eventName, const EventParameters& parameters) {
@@ -204,93 +221,37 @@ void AnalyticsManager::SendEvent(const Types& types, const std::string& eventNam
 }
 
 void AnalyticsManager::SendConversionEvent(const std::string& eventName, const ConversionEventParameters& parameters) {
-    std::lock_guard lock(mutex_);
-    auto processor = BoundProcessor();
-    if (!processor) return Hold(cachedConversionEvents_, CachedConversionEvent{nullptr, eventName, parameters});
-    if (!cachedConversionEvents_.records.empty()) {
-        Replay(cachedConversionEvents_, [&](const CachedConversionEvent& r) {
-            if (r.type) processor->SendConversionEvent(*r.type, r.eventName, r.parameters);
-            else processor->SendConversionEvent(r.eventName, r.parameters);
-        });
-    }
-    Forward("a conversion event", [&] { processor->SendConversionEvent(eventName, parameters); });
+    Call(cachedConversionEvents_, CachedConversionEvent{nullptr, eventName, parameters}, "a conversion event");
 }
 
 void AnalyticsManager::SendConversionEvent(const Type& type, const std::string& eventName,
                                            const ConversionEventParameters& parameters) {
-    std::lock_guard lock(mutex_);
-    auto processor = BoundProcessor();
-    if (!processor) return Hold(cachedConversionEvents_, CachedConversionEvent{&type, eventName, parameters});
-    Replay(cachedConversionEvents_, [&](const CachedConversionEvent& r) {
-        if (r.type) processor->SendConversionEvent(*r.type, r.eventName, r.parameters);
-        else processor->SendConversionEvent(r.eventName, r.parameters);
-    });
-    Forward("a conversion event", [&] { processor->SendConversionEvent(type, eventName, parameters); });
+    Call(cachedConversionEvents_, CachedConversionEvent{&type, eventName, parameters}, "a conversion event");
 }
 
 void AnalyticsManager::SendImpressionEvent(const std::string& eventName, const std::string& impressionJsonData,
                                            const std::string& adIdentifier, float revenue,
                                            const std::string& sessionId) {
-    std::lock_guard lock(mutex_);
-    auto processor = BoundProcessor();
-    if (!processor)
-        return Hold(cachedImpressionEvents_,
-                    CachedImpressionEvent{nullptr, eventName, impressionJsonData, adIdentifier, revenue, sessionId});
-    if (!cachedImpressionEvents_.records.empty()) {
-        Replay(cachedImpressionEvents_, [&](const CachedImpressionEvent& r) {
-            if (r.type)
-                processor->SendImpressionEvent(*r.type, r.eventName, r.impressionJsonData, r.adIdentifier, r.revenue,
-                                               r.sessionId);
-            else processor->SendImpressionEvent(r.eventName, r.impressionJsonData, r.adIdentifier, r.revenue, r.sessionId);
-        });
-    }
-    Forward("an impression event", [&] {
-        processor->SendImpressionEvent(eventName, impressionJsonData, adIdentifier, revenue, sessionId);
-    });
+    Call(cachedImpressionEvents_,
+         CachedImpressionEvent{nullptr, eventName, impressionJsonData, adIdentifier, revenue, sessionId},
+         "an impression event");
 }
 
 void AnalyticsManager::SendImpressionEvent(const Type& type, const std::string& eventName,
                                            const std::string& impressionJsonData, const std::string& adIdentifier,
                                            float revenue, const std::string& sessionId) {
-    std::lock_guard lock(mutex_);
-    auto processor = BoundProcessor();
-    if (!processor)
-        return Hold(cachedImpressionEvents_,
-                    CachedImpressionEvent{&type, eventName, impressionJsonData, adIdentifier, revenue, sessionId});
-    Replay(cachedImpressionEvents_, [&](const CachedImpressionEvent& r) {
-        if (r.type)
-            processor->SendImpressionEvent(*r.type, r.eventName, r.impressionJsonData, r.adIdentifier, r.revenue,
-                                           r.sessionId);
-        else processor->SendImpressionEvent(r.eventName, r.impressionJsonData, r.adIdentifier, r.revenue, r.sessionId);
-    });
-    Forward("an impression event", [&] {
-        processor->SendImpressionEvent(type, eventName, impressionJsonData, adIdentifier, revenue, sessionId);
-    });
+    Call(cachedImpressionEvents_,
+         CachedImpressionEvent{&type, eventName, impressionJsonData, adIdentifier, revenue, sessionId},
+         "an impression event");
 }
 
 void AnalyticsManager::SetUserProperty(const std::string& propertyName, const std::string& propertyValue) {
-    std::lock_guard lock(mutex_);
-    auto processor = BoundProcessor();
-    if (!processor) return Hold(cachedUserProperties_, CachedUserProperty{nullptr, propertyName, propertyValue});
-    if (!cachedUserProperties_.records.empty()) {
-        Replay(cachedUserProperties_, [&](const CachedUserProperty& r) {
-            if (r.type) processor->SetUserProperty(*r.type, r.name, r.value);
-            else processor->SetUserProperty(r.name, r.value);
-        });
-    }
-    Forward("a user property", [&] { processor->SetUserProperty(propertyName, propertyValue); });
+    Call(cachedUserProperties_, CachedUserProperty{nullptr, propertyName, propertyValue}, "a user property");
 }
 
 void AnalyticsManager::SetUserProperty(const Type& type, const std::string& propertyName,
                                        const std::string& propertyValue) {
-    std::lock_guard lock(mutex_);
-    auto processor = BoundProcessor();
-    if (!processor) return Hold(cachedUserProperties_, CachedUserProperty{&type, propertyName, propertyValue});
-    Replay(cachedUserProperties_, [&](const CachedUserProperty& r) {
-        if (r.type) processor->SetUserProperty(*r.type, r.name, r.value);
-        else processor->SetUserProperty(r.name, r.value);
-    });
-    Forward("a user property", [&] { processor->SetUserProperty(type, propertyName, propertyValue); });
+    Call(cachedUserProperties_, CachedUserProperty{&type, propertyName, propertyValue}, "a user property");
 }
 
 void AnalyticsManager::SetUserProperty(const Types& types, const std::string& propertyName,

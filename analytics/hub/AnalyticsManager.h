@@ -90,8 +90,10 @@ private:
     void Hold(HeldList<Record>& list, Record record);
     template <class Record, class Deliver>
     void Replay(HeldList<Record>& list, Deliver&& deliver);
-    template <class Call>
-    void Forward(const char* what, Call&& call);
+    template <class Record>
+    void Call(HeldList<Record>& list, Record record, const char* what);
+    template <class F>
+    void Forward(const char* what, F&& call);
 
     ProcessorSource processorSource_;
     mutable std::recursive_mutex mutex_;

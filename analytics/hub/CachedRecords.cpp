@@ -29,6 +29,18 @@ bool ReadType(const Json& json, TypeResolver resolve, const General::Type*& type
     return type != nullptr;
 }
 
+bool ReadText(const Json& json, const char* name, std::string& out, std::string& why);
+
+// The members every record starts with: an object with a "type" that names a known back-end or none.
+bool ReadHead(const Json& json, TypeResolver resolve, const General::Type*& type, std::string& why,
+              std::string& unknownType) {
+    if (!json.is_object()) {
+        why = "a record is not an object";
+        return false;
+    }
+    return ReadType(json, resolve, type, why, unknownType);
+}
+
 bool ReadText(const Json& json, const char* name, std::string& out, std::string& why) {
     auto it = json.find(name);
     if (it == json.end() || !it->is_string()) {
@@ -76,8 +88,7 @@ template <>
 std::optional<CachedEvent> FromJson<CachedEvent>(const Json& json, TypeResolver resolve, std::string& why,
                                                  std::string& unknownType) {
     CachedEvent record;
-    if (!json.is_object()) return why = "a record is not an object", std::nullopt;
-    if (!ReadType(json, resolve, record.type, why, unknownType)) return std::nullopt;
+    if (!ReadHead(json, resolve, record.type, why, unknownType)) return std::nullopt;
     if (!ReadText(json, "eventName", record.eventName, why)) return std::nullopt;
     auto it = json.find("parameters");
     if (it != json.end() && !it->is_null()) {
@@ -94,8 +105,7 @@ template <>
 std::optional<CachedConversionEvent> FromJson<CachedConversionEvent>(const Json& json, TypeResolver resolve,
                                                                      std::string& why, std::string& unknownType) {
     CachedConversionEvent record;
-    if (!json.is_object()) return why = "a record is not an object", std::nullopt;
-    if (!ReadType(json, resolve, record.type, why, unknownType)) return std::nullopt;
+    if (!ReadHead(json, resolve, record.type, why, unknownType)) return std::nullopt;
     if (!ReadText(json, "eventName", record.eventName, why)) return std::nullopt;
     auto it = json.find("parameters");
     if (it != json.end() && !it->is_null()) {
@@ -109,8 +119,7 @@ template <>
 std::optional<CachedImpressionEvent> FromJson<CachedImpressionEvent>(const Json& json, TypeResolver resolve,
                                                                      std::string& why, std::string& unknownType) {
     CachedImpressionEvent record;
-    if (!json.is_object()) return why = "a record is not an object", std::nullopt;
-    if (!ReadType(json, resolve, record.type, why, unknownType)) return std::nullopt;
+    if (!ReadHead(json, resolve, record.type, why, unknownType)) return std::nullopt;
     if (!ReadText(json, "eventName", record.eventName, why) ||
         !ReadText(json, "impressionJsonData", record.impressionJsonData, why) ||
         !ReadText(json, "adIdentifier", record.adIdentifier, why) || !ReadText(json, "sessionId", record.sessionId, why))
@@ -125,8 +134,7 @@ template <>
 std::optional<CachedUserProperty> FromJson<CachedUserProperty>(const Json& json, TypeResolver resolve,
                                                                std::string& why, std::string& unknownType) {
     CachedUserProperty record;
-    if (!json.is_object()) return why = "a record is not an object", std::nullopt;
-    if (!ReadType(json, resolve, record.type, why, unknownType)) return std::nullopt;
+    if (!ReadHead(json, resolve, record.type, why, unknownType)) return std::nullopt;
     if (!ReadText(json, "name", record.name, why) || !ReadText(json, "value", record.value, why)) return std::nullopt;
     return record;
 }
