@@ -37,6 +37,11 @@ public:
     bool ShouldSendMarketingOptimizationEvents() const override { return shouldSendMarketingOptimizationEvents_; }
     void SetShouldSendMarketingOptimizationEvents(bool value) override { shouldSendMarketingOptimizationEvents_ = value; }
 
+    // Seconds an accepted full-screen show may go without a notice from its network before it is closed
+    // as a hide; 0 or less: no guard.
+    float ShowGuardSeconds() const { return showGuardSeconds_; }
+    void SetShowGuardSeconds(float value) { showGuardSeconds_ = value; }
+
 private:
     ServiceList adServices_;
     std::shared_ptr<General::Abstraction::IAdvertisingNecessaryInfo> advertisingInfo_;
@@ -44,6 +49,7 @@ private:
     ParameterList adAvailabilityParameters_;
     PlacementList advertisingPlacements_;
     bool shouldSendMarketingOptimizationEvents_ = false;
+    float showGuardSeconds_ = 120.0f;
 };
 
 MODULES_TYPE(AdvertisingManagerSettings, "Modules.Advertising.AdvertisingManagerSettings",

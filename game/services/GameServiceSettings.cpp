@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsServiceTypes.h"
 #include "ads/AdvertisingManagerSettings.h"
 #include "ads/editor/AdvertisingEditorSettings.h"
 #include "ads/editor/EditorAdvertisingServiceImplementor.h"
@@ -34,6 +35,7 @@ using Modules::General::Services;
 void GameServiceSettings::RegisterRecordTypes() {
     Abs::DefaultTestDataTypes::Register();
     Modules::Analytics::RegisterAnalyticsServiceTypes();
+    Modules::Advertising::RegisterAdsServiceTypes();
     auto& registry = Modules::General::TypeRegistry::Shared();
     registry.Register<Modules::Advertising::DefaultAdvertisingTestData>();
     registry.Register<AdvertisingAbTestData>();

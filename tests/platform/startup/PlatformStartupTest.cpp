@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "ads/AdsServiceTypes.h"
+#include "ads/AdvertisingManagerSettings.h"
 #include "analytics/AnalyticsManagerSettings.h"
 #include "analytics/AnalyticsServiceTypes.h"
 #include "core/contracts/abtest/IAbTestService.h"
@@ -238,6 +240,7 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
     RegisterStartupServiceTypes();
     RegisterPlatformServiceTypes();
     Modules::Analytics::RegisterAnalyticsServiceTypes();
+    Modules::Advertising::RegisterAdsServiceTypes();
     auto configuration = InitializationQueueConfiguration::Load();
     ASSERT_TRUE(configuration.has_value());
     ASSERT_FALSE(configuration->ServiceBindings().empty());
@@ -252,6 +255,11 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
     registration.SetImplementationInstance(analytics);
     registration.BindTo<Abstraction::IAnalyticsManagerSettings>(Ioc::ServiceBindingOptions::None);
     registration.AsSingleton();
+    // The advertising manager starts the ad networks the game registers; none here.
+    auto advertising = Ioc::CreateService<Modules::Advertising::AdvertisingManagerSettings>(container);
+    advertising.SetImplementationInstance(std::make_shared<Modules::Advertising::AdvertisingManagerSettings>());
+    advertising.BindTo<Abstraction::IAdvertisingManagerSettings>(Ioc::ServiceBindingOptions::None);
+    advertising.AsSingleton();
     InitializationQueue queue(container);
     int completed = 0;
     queue.SetOnComplete([&] { ++completed; }).Apply(*configuration);
@@ -260,6 +268,7 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
     EXPECT_NE(container.GetService<Abstraction::ISystemPopupService>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::IAnalyticsManager>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::IAnalyticsProcessor>(), nullptr);
+    EXPECT_NE(container.GetService<Abstraction::IAdvertisingManager>(), nullptr);
 }
 
 }  // namespace
