@@ -63,7 +63,7 @@ public:
 class ScriptedNetwork final : public Abs::IAdvertisingService {
 public:
     explicit ScriptedNetwork(std::string name, InitializationStatus status = InitializationStatus::Success)
-        : name_(std::move(name)), status(status) {
+        : status(status), name_(std::move(name)) {
         rewarded = std::make_shared<ScriptedRewarded>(this);
         interstitial = std::make_shared<ScriptedInterstitial>(this);
         banner = std::make_shared<ScriptedBanner>(this);
