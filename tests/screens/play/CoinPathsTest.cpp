@@ -46,12 +46,7 @@ protected:
     }
 
 public:
-    std::optional<bool> Hint() {
-        std::optional<bool> result;
-        mgm_->OpenHint([&result](bool opened) { result = opened; });
-        for (int i = 0; i < 240 && !result; ++i) driver_.RunFrames(1);
-        return result;
-    }
+    using PlayFixture::Hint;
     // n empty cells without a bonus coin (a coin's credit is a path of its own).
     void PickSuperHintCells(int n) {
         int picked = 0;

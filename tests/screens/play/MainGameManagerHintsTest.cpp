@@ -22,13 +22,6 @@ using GameState = TvConstants::GameState;
 
 class PlayHints : public PlayFixture {
 protected:
-    // Calls OpenHint and answers what its callback got, once it got it (within two seconds).
-    std::optional<bool> Hint() {
-        std::optional<bool> result;
-        mgm_->OpenHint([&result](bool opened) { result = opened; });
-        for (int i = 0; i < 240 && !result; ++i) driver_.RunFrames(1);
-        return result;
-    }
     int ShownLetters() const {
         int shown = 0;
         for (int cell = 0; cell < WordsViewController::kGridCells; ++cell)

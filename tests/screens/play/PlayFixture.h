@@ -7,6 +7,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -201,6 +202,14 @@ protected:
         LoadContent();
         CreateScene();
         WaitForTurn();
+    }
+
+    // Calls OpenHint and answers what its callback got, once it got it (within two seconds).
+    std::optional<bool> Hint() {
+        std::optional<bool> result;
+        mgm_->OpenHint([&result](bool opened) { result = opened; });
+        for (int i = 0; i < 240 && !result; ++i) driver_.RunFrames(1);
+        return result;
     }
 
     bool WaitForTurn() {
