@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "core/helpers/BuildInfo.h"
 #include "engine/prefs/SecurePreferences.h"
 #include "engine/resources/Resources.h"
 #include "game/content/TaggedJson.h"
@@ -227,10 +228,14 @@ TEST_F(KitchenManagerTest, StoredListsSplitAtEitherSeparatorCharacter) {
     EXPECT_FALSE(km.IsComponentLevelNumberOpened("pear"));
 }
 
-TEST_F(KitchenManagerTest, PromotionalSwitchOpensNothingInThisBuild) {
+// The promotional switch opens everything in debug builds only.
+TEST_F(KitchenManagerTest, PromotionalSwitchOpensEverythingOnlyInDebugBuilds) {
     WriteFood(TwoKitchens());
     KitchenManager& km = Start();
     sp_->promoBuild = true;
+    EXPECT_EQ(km.IsKitchenOpened("k1"), Modules::General::BuildInfo::IsDebugBuild());
+    EXPECT_EQ(km.IsComponentOpened("bread"), Modules::General::BuildInfo::IsDebugBuild());
+    sp_->promoBuild = false;
     EXPECT_FALSE(km.IsKitchenOpened("k1"));
     EXPECT_FALSE(km.IsComponentOpened("bread"));
 }
