@@ -209,6 +209,7 @@ void AdvertisingManager::AvailableServices_OnCollectionChanged(const General::Se
         if (static_cast<General::IInitializable*>(given.get()) == change.item) service = given;
     if (!service) return;
     const General::Type* type = General::Type::FindByCppType(typeid(*service));
+    if (!type) return;  // a class without a type record cannot be asked for by type
     if (change.action == General::CollectionChangeAction::Add) {
         if (!availableAdvertisingServices_.emplace(type, service).second)
             loom::Log::Error("[AdvertisingManager] a second ad network of the same class is not used: " +
