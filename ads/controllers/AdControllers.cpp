@@ -48,9 +48,13 @@ void AdvertisingController::Initialize(const std::vector<std::shared_ptr<IAdvert
         if (!service) continue;
         std::shared_ptr<EventAdsImplementor> element = FirstElementOf(*service);
         if (!element) continue;
-        service->OnServiceInitialized() += [weak, service](General::IInitializable*, InitializationStatus status) {
+        // The service's own event must not own the service.
+        std::weak_ptr<IAdvertisingService> weakService = service;
+        service->OnServiceInitialized() += [weak, weakService](General::IInitializable*, InitializationStatus status) {
             if (auto self = weak.lock())
-                self->Post([service, status](AdvertisingController& c) { c.ServiceStarted(service, status); });
+                self->Post([weakService, status](AdvertisingController& c) {
+                    if (auto started = weakService.lock()) c.ServiceStarted(started, status);
+                });
         };
         element->OnAdClick() += [weak](IAdvertisingService* s, AdModule, const std::string& adId) {
             if (auto self = weak.lock())

@@ -80,27 +80,25 @@ void AdvertisingManager::InitializeService(General::Ioc::IServiceContainer& cont
     if (auto own = std::dynamic_pointer_cast<AdvertisingManagerSettings>(settings))
         showGuardSeconds_ = own->ShowGuardSeconds();
     // One-shot: the first overall status ends the start.
-    auto handled = std::make_shared<bool>(false);
-    auto handler = std::make_shared<General::Delegate<void(General::InitializationStatus)>>();
-    *handler = General::Delegate<void(General::InitializationStatus)>(
-        [this, handled, handler, onCompleteCallback, onErrorCallback](General::InitializationStatus status) {
-            if (*handled) return;
-            *handled = true;
-            ServicesInitializer::OnInitialized().Remove(*handler);
+    startHandler_ = General::Delegate<void(General::InitializationStatus)>(
+        [this, onCompleteCallback, onErrorCallback](General::InitializationStatus status) {
+            if (startHandled_) return;
+            startHandled_ = true;
+            ServicesInitializer::OnInitialized().Remove(startHandler_);
             if (status == General::InitializationStatus::None || status == General::InitializationStatus::Success) {
                 if (onCompleteCallback) onCompleteCallback();
             } else if (status == General::InitializationStatus::Failed) {
                 if (onErrorCallback) onErrorCallback(this, General::InitializationStatus::Failed);
             }
         });
-    ServicesInitializer::OnInitialized().Add(*handler);
+    ServicesInitializer::OnInitialized().Add(startHandler_);
     try {
         Initialize(settings->AdServices(), settings->AdvertisingInfo(), settings->AbTestData(),
                    settings->AdAvailabilityParameters(), settings->AdvertisingPlacements());
     } catch (const std::exception& error) {
         loom::Log::Error(std::string("[AdvertisingManager] start failed: ") + error.what());
-        ServicesInitializer::OnInitialized().Remove(*handler);
-        *handled = true;
+        ServicesInitializer::OnInitialized().Remove(startHandler_);
+        startHandled_ = true;
         if (onErrorCallback) onErrorCallback(this, General::InitializationStatus::Failed);
     }
 }

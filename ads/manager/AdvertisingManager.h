@@ -185,6 +185,8 @@ private:
     float showGuardSeconds_ = DefaultShowGuardSeconds;
     bool backgroundSubscribed_ = false;
     bool followApplicationState_ = true;
+    General::Delegate<void(General::InitializationStatus)> startHandler_;
+    bool startHandled_ = false;
 };
 
 MODULES_TYPE(AdvertisingManager, "Modules.Advertising.AdvertisingManager",

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
+#include "ads/manager/AdvertisingManager.h"
+#include "ads/testdata/DefaultAdvertisingTestData.h"
+#include "core/runtime/Scheduler.h"
+#include "core/system/Clock.h"
 #include "engine/os/Log.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/Text.h"
 #include "game/services/ApplovinAdsManager.h"
 #include "screens/ads/VideoRewardPopupController.h"
 #include "screens/coins/CoinsBlockUIController.h"
+#include "tests/ads/ScriptedNetwork.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace {
@@ -110,6 +116,52 @@ TEST_F(AdsFacadeTest, WithoutAManagerEveryRequestHearsOneNoAtOnce) {
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
     EXPECT_EQ(facade_->PendingRequests(), 0);
     EXPECT_TRUE(events_.empty());
+}
+
+// The advertising manager over a network that reports from its own thread, in a duplicated order: the
+// screen hears one answer and one started and finished, all on the main thread.
+TEST_F(AdsFacadeTest, NetworkNoticesFromAForeignThreadReachTheScreenOnceOnTheMainThread) {
+    Modules::General::ManualClock clock;
+    auto scheduler = std::make_shared<Modules::General::Scheduler>(false);
+    auto network = std::make_shared<ads_test::ScriptedNetwork>("max");
+    network->rewarded->ready = true;
+    auto manager = std::make_shared<Modules::Advertising::AdvertisingManager>();
+    manager->SetClock(&clock);
+    manager->SetMainThreadScheduler(scheduler);
+    manager->SetOfflineCheck([] { return false; });
+    manager->SetFollowApplicationState(false);
+    manager->Initialize({network}, std::make_shared<ads_test::FakeNecessaryInfo>(),
+                        {std::make_shared<Modules::Advertising::DefaultAdvertisingTestData>()}, {}, {});
+    auto pump = [&] {
+        for (int i = 0; i < 3; ++i) scheduler->Update(0.0f, 0.0f);
+    };
+    pump();
+    Zv::ApplovinAdsManager::SetAdvertisingManagerResolver([manager] { return manager; });
+    facade_->Initialize();
+    std::vector<std::thread::id> threads;
+    Modules::General::Delegate<void()> onThread{[&] { threads.push_back(std::this_thread::get_id()); }};
+    Zv::ApplovinAdsManager::OnAdVideoStarted.Add(onThread);
+    std::vector<bool> answers;
+    ASSERT_TRUE(facade_->IsRewardedAdAvailable());
+    ASSERT_TRUE(facade_->ShowRewardedVideo([&](bool ok) {
+        answers.push_back(ok);
+        threads.push_back(std::this_thread::get_id());
+    }));
+    ads_test::FromForeignThread([&] {
+        network->rewarded->Invoke_OnAdShow(AdActionResultType::Success, 3, "", "");
+        network->rewarded->Invoke_OnAdShow(AdActionResultType::Success, 3, "", "");
+        network->rewarded->Invoke_OnAdHide(AdActionResultType::Success, "", "");
+        network->rewarded->Invoke_OnAdHide(AdActionResultType::Skip, "", "");
+    });
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(events_.empty());
+    pump();
+    Zv::ApplovinAdsManager::OnAdVideoStarted.Remove(onThread);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(events_, (std::vector<std::string>{"started", "finished"}));
+    ASSERT_EQ(threads.size(), 2u);
+    for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_EQ(facade_->PendingRequests(), 0);
 }
 
 TEST_F(AdsFacadeTest, UnavailableVideoAnswersNoBeforeReturningAndKeepsNothing) {
