@@ -17,6 +17,7 @@
 #include "analytics/revenue/AdRevenueTracker.h"
 #include "analytics/sinks/JsonlSink.h"
 #include "analytics/sinks/WorkerTasks.h"
+#include "core/helpers/CustomDebug.h"
 #include "core/runtime/Scheduler.h"
 #include "core/state/CustomPlayerPrefs.h"
 #include "core/system/Clock.h"
@@ -138,6 +139,9 @@ TEST_F(BackEndsTest, FirebaseStartsItsModulesThenSetsTheIdentityAndLogsEventsOnW
     WorkerTasks::WaitIdle();  // events go on worker tasks, the user id on this thread
     firebase->SetDeviceId("device-2");
     auto lines = FirebaseLines();
+    // Debug builds also turn the SDK's debug logging on.
+    const auto debugLevel = std::erase_if(lines, [](const Json& line) { return line["op"] == "set_log_level"; });
+    EXPECT_EQ(debugLevel, Modules::General::CustomDebug::Enable() ? 1u : 0u);
     ASSERT_GE(lines.size(), 8u);
     const auto ops = Ops(lines);
     EXPECT_THAT(std::vector<std::string>(ops.begin(), ops.begin() + 5),
