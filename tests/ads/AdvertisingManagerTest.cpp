@@ -314,6 +314,8 @@ TEST_F(AdvertisingManagerTest, BannerRequestIsAnsweredOnceWithTheNetworksShowRes
     EXPECT_EQ(banner.shows.size(), 1u);
     manager->UnlockAd(AdModule::Banner, "popup");
     EXPECT_EQ(banner.shows.size(), 2u);
+    manager->UnlockAd(AdModule::Banner, "never locked");  // nothing
+    EXPECT_EQ(banner.shows.size(), 2u);
     manager->LockAd(AdModule::None, "nothing");  // no list: ignored with a line
     EXPECT_TRUE(log.Contains("has no lock list"));
 }
@@ -330,6 +332,61 @@ TEST_F(AdvertisingManagerTest, HidingAFullScreenKindAnswersErrorWithoutThrowing)
     networks[0]->rewarded->Invoke_OnAdHide(Result::Success, "", "");
     Pump();
     EXPECT_EQ(answers, std::vector<Result>{Result::Success});
+}
+
+// Cross-promotion test data the test sets.
+class CrossPromoData final : public Abs::ICrossPromoAdvertisingAbTestData {
+public:
+    std::int32_t xPromoIntersititalPresentationOffset() const override { return offset; }
+    void SetxPromoIntersititalPresentationOffset(std::int32_t value) override { offset = value; }
+    std::int32_t xPromoInterstitialMaxPerDay() const override { return 10; }
+    void SetxPromoInterstitialMaxPerDay(std::int32_t) override {}
+    std::int32_t xPromoFirstInterstitialShowNumber() const override { return 3; }
+    void SetxPromoFirstInterstitialShowNumber(std::int32_t) override {}
+    std::int32_t offset = 2;
+};
+
+TEST_F(AdvertisingManagerTest, PresentationOffsetCountsFromTheFirstShowNumber) {
+    auto crossPromo = std::make_shared<CrossPromoData>();
+    networks = {std::make_shared<ScriptedNetwork>("max")};
+    manager = std::make_shared<AdvertisingManager>();
+    manager->SetClock(&clock);
+    manager->SetMainThreadScheduler(scheduler);
+    manager->SetOfflineCheck([] { return false; });
+    manager->SetFollowApplicationState(false);
+    manager->Initialize({networks[0]}, info, {testData, crossPromo}, {}, {});
+    Pump();
+    auto offset = manager->Parameters().GetAdAvailabilityParameter(AdModule::Interstitial, "CrossPromoPresentationOffset");
+    auto& interstitial = *networks[0]->interstitial;
+    interstitial.ready = true;
+    // Counts 0 to 4: n = count + 1 - 3.
+    const bool withOffset2[] = {false, false, true, false, true};
+    const bool withOffset0[] = {false, false, true, false, false};
+    for (int count = 0; count < 5; ++count) {
+        ASSERT_EQ(manager->InterstitialTimesShown(), count);
+        crossPromo->offset = 2;
+        EXPECT_EQ(offset->IsAvailable("Default"), withOffset2[count]) << count;
+        crossPromo->offset = 0;
+        EXPECT_EQ(offset->IsAvailable("Default"), withOffset0[count]) << count;
+        manager->Interstitial().ShowInterstitial("Default", nullptr);
+        interstitial.Invoke_OnAdShow(Result::Success, 1, "", "");
+        interstitial.Invoke_OnAdHide(Result::Skip, "", "");
+        Pump();
+    }
+}
+
+TEST_F(AdvertisingManagerTest, ReturnFromTheBackgroundTriesOneInterstitialAtBackground) {
+    Start({std::make_shared<ScriptedNetwork>("max")});
+    networks[0]->interstitial->ready = true;
+    manager->OnApplicationEnteredBackground(true);
+    Pump();
+    EXPECT_TRUE(networks[0]->interstitial->shows.empty());
+    manager->OnApplicationEnteredBackground(false);
+    EXPECT_TRUE(networks[0]->interstitial->shows.empty());  // on the next update
+    Pump();
+    EXPECT_EQ(networks[0]->interstitial->shows, std::vector<std::string>{"Background"});
+    EXPECT_NE(manager->Placements().GetPlacement(AdModule::Interstitial, "Background"), nullptr);
+    EXPECT_EQ(log.Count(loom::LogLevel::Warning, "Can't find Interstitial placement for Background"), 1u);
 }
 
 TEST_F(AdvertisingManagerTest, UnknownKindsAnswerFalse) {
