@@ -10,6 +10,8 @@
 #include "ads/AdvertisingManagerSettings.h"
 #include "ads/manager/AdvertisingManager.h"
 #include "ads/testdata/DefaultAdvertisingTestData.h"
+#include "core/contracts/advertising/ChangeSoundStateEvent.h"
+#include "core/ioc/EventDispatcher.h"
 #include "core/ioc/ServiceContainer.h"
 #include "core/ioc/ServiceFluentDescriptor.h"
 #include "core/runtime/Scheduler.h"
@@ -387,6 +389,31 @@ TEST_F(AdvertisingManagerTest, ReturnFromTheBackgroundTriesOneInterstitialAtBack
     EXPECT_EQ(networks[0]->interstitial->shows, std::vector<std::string>{"Background"});
     EXPECT_NE(manager->Placements().GetPlacement(AdModule::Interstitial, "Background"), nullptr);
     EXPECT_EQ(log.Count(loom::LogLevel::Warning, "Can't find Interstitial placement for Background"), 1u);
+}
+
+TEST_F(AdvertisingManagerTest, SoundIsMutedOnASuccessfulFullScreenShowAndUnmutedOnEveryHide) {
+    Start({std::make_shared<ScriptedNetwork>("max")});
+    std::vector<std::string> sound;
+    auto token = Modules::General::Ioc::EventDispatcher::Subscribe<Abs::ChangeSoundStateEvent>(
+        [&](const std::shared_ptr<Abs::ChangeSoundStateEvent>& e) {
+            sound.push_back((e->IsMuted() ? "muted " : "unmuted ") + e->Reason());
+        });
+    auto& rewarded = *networks[0]->rewarded;
+    rewarded.ready = true;
+    ShowRewarded();
+    rewarded.Invoke_OnAdShow(Result::Success, 1, "", "");
+    rewarded.Invoke_OnAdHide(Result::Skip, "", "");
+    Pump();
+    ShowRewarded();
+    rewarded.Invoke_OnAdHide(Result::Success, "", "");  // a hide without a show still unmutes
+    Pump();
+    ShowRewarded();
+    rewarded.Invoke_OnAdShow(Result::Error, 1, "e", "");  // a failed show neither mutes nor unmutes
+    Pump();
+    Modules::General::Ioc::EventDispatcher::Unsubscribe(token);
+    EXPECT_EQ(sound, (std::vector<std::string>{"muted AdvertisingManager", "unmuted AdvertisingManager",
+                                               "unmuted AdvertisingManager"}));
+    EXPECT_EQ(answers, (std::vector<Result>{Result::Skip, Result::Success, Result::Error}));
 }
 
 TEST_F(AdvertisingManagerTest, UnknownKindsAnswerFalse) {
