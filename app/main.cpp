@@ -4,6 +4,7 @@
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "game/services/GameServiceSettings.h"
+#include "platform/host/NativeHost.h"
 #include "screens/scenes/GameScenes.h"
 
 #include <cstdio>
@@ -23,5 +24,8 @@ int main(int argc, char** argv) {
     loom::Gallery::Register();
     GameScenes::Register();
     GameServiceSettings::Install();
-    return loom::Launcher::Run(options, [](loom::Engine&) { GameScenes::BeforeFirstScene(); });
+    return loom::Launcher::Run(options, [](loom::Engine&) {
+        GameScenes::BeforeFirstScene();
+        Modules::General::NativeHost::Start();
+    });
 }

@@ -2,9 +2,10 @@
 #
 # tavolin_library(NAME DIR <dir> [DEPS ...])
 #   A static library of every .cpp below <dir> (recursively), public include root = repository root.
-# tavolin_tests(NAME DIR <dir> [DEPS ...])
-#   One GoogleTest executable of every .cpp below <dir>, registered with CTest, with the shared test main
-#   of tests/support (the process keeps its data in a temporary folder of its own).
+# tavolin_tests(NAME DIR <dir> [DEPS ...] [EXCLUDE <regex>] [ENVIRONMENT ...])
+#   One GoogleTest executable of every .cpp below <dir> (but those matching EXCLUDE), registered with
+#   CTest, with the shared test main of tests/support (the process keeps its data in a temporary folder
+#   of its own); ENVIRONMENT adds VAR=value entries to the tests' environment.
 # tavolin_bench(NAME SOURCES ... [DEPS ...])
 #   A Google Benchmark executable (benchmark_main supplies main unless a source defines one).
 
@@ -23,10 +24,17 @@ function(tavolin_library name)
 endfunction()
 
 function(tavolin_tests name)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS;ENVIRONMENT" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+    if(ARG_EXCLUDE)
+        list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
     if(NOT srcs)
         return()
+    endif()
+    set(environment "TAVOLIN_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    if(ARG_ENVIRONMENT)
+        list(APPEND environment ${ARG_ENVIRONMENT})
     endif()
     add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} engine GTest::gtest GTest::gmock tavolin_options)
@@ -34,7 +42,7 @@ function(tavolin_tests name)
                                TAVOLIN_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "TAVOLIN_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+        PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 function(tavolin_bench name)

@@ -10,6 +10,11 @@ case "$kind" in
     debug)   flags=(-DCMAKE_BUILD_TYPE=Debug -DTAVOLIN_DEBUG_TARGET=ON) ;;
     *) echo "build.sh: unknown build kind '$kind' (release, asan, debug)" >&2; exit 2 ;;
 esac
+# find_package(JNI) needs JAVA_HOME (without it, it fails or takes another installed JDK): the JDK of
+# the javac on the path.
+if [ -z "${JAVA_HOME:-}" ] && command -v javac >/dev/null; then
+    export JAVA_HOME=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
+fi
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros,include_file_mtime
 jobs=${TAVOLIN_JOBS:-$(nproc)}
 cmake -S "$root" -B "$root/build/$kind" -G Ninja "${flags[@]}" "$@" >/dev/null

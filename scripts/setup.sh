@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    fonts-dejavu-core tzdata
+    fonts-dejavu-core tzdata openjdk-17-jdk-headless
     clang libclang-rt-14-dev
 )
 

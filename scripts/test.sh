@@ -13,6 +13,8 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" || exit 1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leak checks stay on for our code; the embedded JVM keeps a few allocations of its own to the end.
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan-jvm.supp
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=${TAVOLIN_JOBS:-$(nproc)}
 

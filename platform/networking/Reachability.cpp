@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/system/Task.h"
+#include "platform/networking/ReachabilityAndroid.h"
 
 namespace Modules::Networking {
 
@@ -101,7 +102,7 @@ ReachabilityHandler& ReachabilityHandler::Instance() {
             factory = FactorySlot();
         }
         if (!factory)
-            factory = [](Reachability::Setter setter) { return std::make_unique<ReachabilityEditor>(std::move(setter)); };
+            factory = [](Reachability::Setter setter) { return std::make_unique<ReachabilityAndroid>(std::move(setter)); };
         return new ReachabilityHandler(factory);
     }();
     return *instance;

@@ -84,8 +84,8 @@ public:
     void SetNetworkStatus(NetworkStatus status);
     StatusChangedEvent& NetworkReachabilityStatusChanged() { return networkReachabilityStatusChanged_; }
 
-    // The source the handler creates at first use (the native plug-in's source unless set). Must be set
-    // before the first Instance().
+    // The source the handler creates at first use (the network plug-in's, ReachabilityAndroid, unless
+    // set). Must be set before the first Instance().
     static void SetSourceFactory(SourceFactory factory);
     // A handler of its own over a given source factory (tests).
     explicit ReachabilityHandler(const SourceFactory& factory);

@@ -33,6 +33,15 @@ public:
     virtual void ShowPopup(const NativePopup& popup) = 0;
     // An integer of the device's system settings; raises on failure.
     virtual int GetSystemSettingInt(const std::string& name) = 0;
+    // The activity's small answers (the desktop has none of them: false, none, nothing).
+    virtual bool IsNeedToUpdate() { return false; }
+    virtual void SetDebugEnable(bool) {}
+    virtual void ShowToast(const std::string&) {}
+    virtual bool IsReferrerInfoValid() { return false; }
+    virtual std::optional<std::string> ReferrerScheme() { return std::nullopt; }
+    virtual std::optional<std::string> ReferrerInfo() { return std::nullopt; }
+    virtual std::optional<std::string> ReferrerString() { return std::nullopt; }
+    virtual void ProcessReferrer() {}
 };
 
 // The bridge in use: the desktop one until another is installed.

@@ -70,6 +70,15 @@ void QbActivity::ShowPopup(const std::string& title, const std::string& message,
     ThreadDispatcher::CheckThreadAttach([&] { NativeBridge::Current().ShowPopup(popup); });
 }
 
+bool QbActivity::IsNeedUpdate() { return NativeBridge::Current().IsNeedToUpdate(); }
+void QbActivity::SetDebugEnable(bool value) { NativeBridge::Current().SetDebugEnable(value); }
+void QbActivity::ShowToast(const std::string& text) { NativeBridge::Current().ShowToast(text); }
+bool QbActivity::IsReferrerInfoValid() { return NativeBridge::Current().IsReferrerInfoValid(); }
+std::optional<std::string> QbActivity::ReferrerScheme() { return NativeBridge::Current().ReferrerScheme(); }
+std::optional<std::string> QbActivity::ReferrerInfo() { return NativeBridge::Current().ReferrerInfo(); }
+std::optional<std::string> QbActivity::ReferrerString() { return NativeBridge::Current().ReferrerString(); }
+void QbActivity::ProcessReferrer() { NativeBridge::Current().ProcessReferrer(); }
+
 void QbActivity::ResetForTests() {
     std::lock_guard lock(listenersMutex);
     callbackChangeVisibleState = nullptr;

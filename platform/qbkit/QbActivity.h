@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,29 @@ class QbActivity {
 public:
     QbActivity() = delete;
 
+    // The plug-in class: com.qbkit.QbActivity.QbActivity.
+    static constexpr const char* AnchorName = "QbActivity";
+
+    static constexpr const char* METHOD_DEBUG_ENABLE = "QbActivitySetDebugEnable";
     static constexpr const char* METHOD_CALLBACK_CHANGE_VISIBLE_STATE = "QbActivitySetCallbackChangeVisibleState";
+    static constexpr const char* METHOD_SHOW_TOAST = "QbActivityShowToast";
     static constexpr const char* METHOD_SHOW_POPUP = "QbActivityShowPopup";
+    static constexpr const char* METHOD_IS_NEED_TO_UPDATE = "QbActivityIsNeedToUpdate";
+    static constexpr const char* METHOD_PROCESS_REFERRER = "QbActivityProcessReferrer";
+    static constexpr const char* METHOD_IS_REFERRER_INFO_VALID = "QbActivityGetIsReferrerInfoValid";
+    static constexpr const char* METHOD_GET_REFERRER_SCHEME = "QbActivityGetReferrerScheme";
+    static constexpr const char* METHOD_GET_REFERRER_INFO = "QbActivityGetReferrerInfo";
+    static constexpr const char* METHOD_GET_REFERRER_STRING = "QbActivityGetReferrerString";
+
+    static bool IsNeedUpdate();
+    static void SetDebugEnable(bool value);
+    static void ShowToast(const std::string& text);
+    static bool IsReferrerInfoValid();
+    // None when the plug-in answers null.
+    static std::optional<std::string> ReferrerScheme();
+    static std::optional<std::string> ReferrerInfo();
+    static std::optional<std::string> ReferrerString();
+    static void ProcessReferrer();
 
     using VisibleStateHandler = Delegate<void(bool)>;
 

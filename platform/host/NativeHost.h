@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Modules::General {
+
+// Brings the native side up for the game: records the main thread, starts the embedded JVM (once a
+// process, never destroyed), points the Java activity at the data folder, and installs the JVM's
+// activity bridge and preferences file. Call from the launcher's set-up hook, on the main thread.
+class NativeHost {
+public:
+    static void Start();
+};
+
+}  // namespace Modules::General

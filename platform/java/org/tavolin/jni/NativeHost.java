@@ -1,0 +1,15 @@
+package org.tavolin.jni;
+
+/** What the stand-ins ask of the native host (the game or a test), registered when the VM starts. */
+public final class NativeHost {
+    private NativeHost() {}
+
+    /** The engine's network reachability flag as a plug-in status number (0 none, 1 mobile, 2 WiFi). */
+    public static native int engineNetworkStatus();
+
+    /**
+     * Shows a native popup in the host's window (title, message, the three slot labels, null for no
+     * button); false when the host draws none. A press comes back through Activity.pressPopupButton.
+     */
+    public static native boolean showPopup(String title, String message, String[] labels);
+}
