@@ -31,6 +31,10 @@ public:
 
     static void CheckInitialization();
     static std::string CheckText(const std::string& value);
+    // "" for no callback; else a new GUID text under which the callback is kept until it is called.
+    static std::string CheckCallback(std::function<void()> callback);
+    // Runs and forgets the callback kept under the name; an unknown or empty name does nothing.
+    static void PopUpManagerCallback(const std::string& callbackName);
 
     // Forgets the initialisation (tests).
     static void ResetForTests();

@@ -2,6 +2,7 @@
 
 #include "platform/services/AndroidAutoRotationLockService.h"
 #include "platform/services/SystemPopupService.h"
+#include "platform/utilities/AdvertisingIdentifierService.h"
 
 namespace Modules::General {
 
@@ -9,6 +10,7 @@ void RegisterPlatformServiceTypes() {
     auto& registry = TypeRegistry::Shared();
     registry.Register<SystemPopupService>();
     registry.Register<AndroidAutoRotationLockService>();
+    registry.Register<Utilities::AdvertisingIdentifierService>();
 }
 
 }  // namespace Modules::General

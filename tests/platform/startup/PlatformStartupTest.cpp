@@ -27,6 +27,7 @@
 #include "platform/services/PlatformServiceTypes.h"
 #include "platform/services/ScreenAutoRotation.h"
 #include "platform/services/SystemPopupService.h"
+#include "platform/utilities/AdvertisingIdentifierService.h"
 
 using namespace Modules::General;
 
@@ -269,6 +270,7 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
     EXPECT_NE(container.GetService<Abstraction::IAnalyticsManager>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::IAnalyticsProcessor>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::IAdvertisingManager>(), nullptr);
+    EXPECT_NE(container.GetService<Utilities::IAdvertisingIdentifier>(), nullptr);
 }
 
 }  // namespace
