@@ -27,6 +27,7 @@
 #include "game/content/WordsDBManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "platform/host/NativeHost.h"
 #include "screens/boot/NextSceneLoader.h"
 #include "screens/scenes/GameScenes.h"
 
@@ -56,6 +57,7 @@ void BootToStartScene(benchmark::State& state) {
             loom::TestDriver driver;
             loom::Presentation::EnsureInstalled();
             Modules::General::GUIDMapper::RuntimeInitialize();
+            Modules::General::NativeHost::Start();  // the JVM, as the launcher starts it
             loom::SceneManager::LoadScene("Boot");
             bench_language::Choose(*Toolbox::Instance()->statePersister, language);
             while (loom::SceneManager::ActiveScene().Name() != "StartScene" && frames < 100000000) {

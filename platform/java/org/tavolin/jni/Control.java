@@ -177,6 +177,21 @@ public final class Control {
         return false;
     }
 
+    /** Answers its argument (the cheapest static call there is, for the bridge's benchmarks). */
+    public static int echo(int value) { return value; }
+
+    /** Calls the callback's OnCallback(int) this many times on the plug-in thread; the nanoseconds taken. */
+    public static long callIntTimes(Object target, int times) {
+        IQbKitCallback callback = (IQbKitCallback) target;
+        long[] elapsed = new long[1];
+        runOnPluginThread(() -> {
+            long start = System.nanoTime();
+            for (int i = 0; i < times; ++i) callback.OnCallback(i);
+            elapsed[0] = System.nanoTime() - start;
+        });
+        return elapsed[0];
+    }
+
     /** Boxing helpers for native callers. */
     public static Object boxInt(int value) { return value; }
     public static Object boxBool(boolean value) { return value; }
