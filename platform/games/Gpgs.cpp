@@ -155,53 +155,49 @@ std::vector<std::shared_ptr<Social::IScore>> LeaderboardGpgs::Scores() const {
     return scores_;
 }
 
-void LeaderboardGpgs::LoadScores(Social::BoolCallback callback) {
+void LeaderboardGpgs::AskScores(const char* noPlatformLine, const Social::BoolCallback& callback,
+                                std::function<void(const std::vector<std::shared_ptr<Social::IScore>>&)> onScores) {
     auto platform = platform_.lock();
     if (!platform) {
-        CustomDebug::LogError("Error: can't load scores!");
+        CustomDebug::LogError(noPlatformLine);
         if (callback) callback(false);
         return;
     }
     loading_ = true;
+    platform->LoadScores(id, Abs::LeaderboardType::CurrentPlayer, timeScope_, -1, std::move(onScores));
+}
+
+void LeaderboardGpgs::LoadScores(Social::BoolCallback callback) {
     auto self = shared_from_this();
-    platform->LoadScores(id, Abs::LeaderboardType::CurrentPlayer, timeScope_, -1,
-                         [self, callback](const std::vector<std::shared_ptr<Social::IScore>>& scores) {
-                             if (scores.empty()) {
-                                 self->loading_ = false;
-                                 if (callback) callback(false);
-                                 return;
-                             }
-                             {
-                                 std::lock_guard lock(self->mutex_);
-                                 self->scores_ = scores;
-                             }
-                             if (self->type_ != Abs::LeaderboardType::CurrentPlayer) {
-                                 self->LoadLocalUserScore(callback);
-                                 return;
-                             }
-                             self->loading_ = false;
-                             if (callback) callback(true);
-                         });
+    AskScores("Error: can't load scores!", callback, [self, callback](const std::vector<std::shared_ptr<Social::IScore>>& scores) {
+        if (scores.empty()) {
+            self->loading_ = false;
+            if (callback) callback(false);
+            return;
+        }
+        {
+            std::lock_guard lock(self->mutex_);
+            self->scores_ = scores;
+        }
+        if (self->type_ != Abs::LeaderboardType::CurrentPlayer) {
+            self->LoadLocalUserScore(callback);
+            return;
+        }
+        self->loading_ = false;
+        if (callback) callback(true);
+    });
 }
 
 void LeaderboardGpgs::LoadLocalUserScore(std::function<void(bool)> callback) {
-    auto platform = platform_.lock();
-    if (!platform) {
-        CustomDebug::LogError("Error: can't load local user scores!");
-        if (callback) callback(false);
-        return;
-    }
-    loading_ = true;
     auto self = shared_from_this();
-    platform->LoadScores(id, Abs::LeaderboardType::CurrentPlayer, timeScope_, -1,
-                         [self, callback](const std::vector<std::shared_ptr<Social::IScore>>& scores) {
-                             self->loading_ = false;
-                             if (!scores.empty()) {
-                                 std::lock_guard lock(self->mutex_);
-                                 self->localUserScore_ = scores.front();
-                             }
-                             if (callback) callback(!scores.empty());
-                         });
+    AskScores("Error: can't load local user scores!", callback, [self, callback](const std::vector<std::shared_ptr<Social::IScore>>& scores) {
+        self->loading_ = false;
+        if (!scores.empty()) {
+            std::lock_guard lock(self->mutex_);
+            self->localUserScore_ = scores.front();
+        }
+        if (callback) callback(!scores.empty());
+    });
 }
 
 // --- the platform ---

@@ -154,6 +154,10 @@ public:
     void LoadLocalUserScore(std::function<void(bool)> callback) override;
 
 private:
+    // The platform's scores of this board for the current player; without a platform, the line and false.
+    void AskScores(const char* noPlatformLine, const Social::BoolCallback& callback,
+                   std::function<void(const std::vector<std::shared_ptr<Social::IScore>>&)> onScores);
+
     Abs::LeaderboardType type_ = Abs::LeaderboardType::CurrentPlayer;
     Abs::TimeScope timeScope_ = Abs::TimeScope::AllTime;
     std::weak_ptr<SocialGpgs> platform_;

@@ -93,20 +93,13 @@ TEST_F(CallbackTest, AFormThatDoesNotFitOrAFailingDelegateRaisesInThePlugin) {
     EXPECT_EQ(Fire("cb", {9}), std::nullopt);
 }
 
-class ScheduledCallbackTest : public JniTest {
+class ScheduledCallbackTest : public ScheduledJniTest {
 protected:
-    void SetUp() override {
-        JniTest::SetUp();
-        scheduler->EnsureAttached();
-        Scheduler::SetInstance(scheduler);
-    }
+    ScheduledCallbackTest() : ScheduledJniTest(0.1) {}
     void TearDown() override {
-        Scheduler::SetInstance(nullptr);
         loom::Time::SetTimeScale(1);
-        JniTest::TearDown();
+        ScheduledJniTest::TearDown();
     }
-    loom::TestDriver driver{0.1};
-    std::shared_ptr<Scheduler> scheduler = std::make_shared<Scheduler>();
 };
 
 TEST_F(ScheduledCallbackTest, ATimeOfHalfASecondDeliversOnTheMainThreadAfterHalfASecondOfUnscaledTime) {

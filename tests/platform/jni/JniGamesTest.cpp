@@ -21,17 +21,8 @@ using namespace Modules::General::GooglePlayGameServices;
 using Modules::General::Utilities::AdvertisingIdentifierService;
 
 // Stand-ins answering from the switchboard, a scheduler on the main thread, and frames to run.
-class GamesTest : public JniTest {
+class GamesTest : public ScheduledJniTest {
 protected:
-    void SetUp() override {
-        JniTest::SetUp();
-        scheduler->EnsureAttached();
-        Scheduler::SetInstance(scheduler);
-    }
-    void TearDown() override {
-        Scheduler::SetInstance(nullptr);
-        JniTest::TearDown();
-    }
     static void Answer(const char* method, bool value) { Control().CallStatic("setAnswerBool", method, value); }
     static void Answer(const char* method, const std::optional<std::string>& value) {
         Control().CallStatic("setAnswerString", method, value);
@@ -41,9 +32,6 @@ protected:
         Control().CallStatic("drain");
         driver.RunFrames(1);
     }
-
-    loom::TestDriver driver;
-    std::shared_ptr<Scheduler> scheduler = std::make_shared<Scheduler>();
 };
 
 TEST_F(GamesTest, AdvertisingIdComesFromTheStoreWhenThePlatformRefusesAndIsAskedAgainOnReset) {

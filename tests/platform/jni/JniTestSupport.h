@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/runtime/Scheduler.h"
+#include "engine/runtime/TestDriver.h"
 #include "platform/jni/JavaClass.h"
 #include "platform/qbkit/QbAndroidJavaCallback.h"
 
@@ -77,6 +79,24 @@ class JniTest : public ::testing::Test {
 protected:
     void SetUp() override { Control().CallStatic("reset"); }
     void TearDown() override { Control().CallStatic("reset"); }
+};
+
+// With a scheduler on the main thread and frames to run, for deliveries that hop there.
+class ScheduledJniTest : public JniTest {
+protected:
+    void SetUp() override {
+        JniTest::SetUp();
+        scheduler->EnsureAttached();
+        Scheduler::SetInstance(scheduler);
+    }
+    void TearDown() override {
+        Scheduler::SetInstance(nullptr);
+        JniTest::TearDown();
+    }
+    explicit ScheduledJniTest(double step = 1.0 / 60.0) : driver(step) {}
+
+    loom::TestDriver driver;
+    std::shared_ptr<Scheduler> scheduler = std::make_shared<Scheduler>();
 };
 
 }  // namespace jni_test
