@@ -404,7 +404,12 @@ bool AdvertisingManager::IsCrossPromoInterstitialAvailable(const std::string& pl
 
 bool AdvertisingManager::IsCrossPromoAvailable() {
     auto spec = adPlacementsController_.GetPlacement(AdModule::Interstitial, AdPlacementType::DefaultCrossPromoPlacement);
-    return spec && spec->IsAvailable();
+    try {
+        return spec && spec->IsAvailable();
+    } catch (const std::exception& error) {
+        loom::Log::Error(std::string("[AdvertisingManager] cross-promotion not available: ") + error.what());
+        return false;
+    }
 }
 
 bool AdvertisingManager::IsOffline() const {
@@ -482,7 +487,13 @@ void AdvertisingManager::TryShowAdByModule(AdModule module, const std::string& p
             if (callback) callback(AdActionResultType::NotAvailable);
             return;
         }
-        if (!IsInterstitialDelayEnded()) {
+        bool delayEnded = false;
+        try {
+            delayEnded = IsInterstitialDelayEnded();
+        } catch (const std::exception& error) {
+            loom::Log::Error(std::string("[AdvertisingManager] Interstitial not available: ") + error.what());
+        }
+        if (!delayEnded) {
             if (callback) callback(AdActionResultType::NotAvailable);
             return;
         }

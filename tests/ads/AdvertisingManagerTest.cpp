@@ -416,8 +416,15 @@ TEST_F(AdvertisingManagerTest, SoundIsMutedOnASuccessfulFullScreenShowAndUnmuted
     EXPECT_EQ(answers, (std::vector<Result>{Result::Skip, Result::Success, Result::Error}));
 }
 
-TEST_F(AdvertisingManagerTest, UnknownKindsAnswerFalse) {
-    Start({});
+TEST_F(AdvertisingManagerTest, UnknownKindsAndMissingInGameDataAnswerNoWithoutThrowing) {
+    testData = nullptr;  // without in-game data the interstitial rules cannot hold
+    Start({std::make_shared<ScriptedNetwork>("max")});
+    networks[0]->interstitial->ready = true;
+    std::vector<Result> refused;
+    EXPECT_NO_THROW(manager->TryShowAdByModule(AdModule::Interstitial, "Default", [&](Result r) { refused.push_back(r); }));
+    EXPECT_EQ(refused, std::vector<Result>{Result::NotAvailable});
+    EXPECT_TRUE(log.Contains("Empty value for inGameAdvertisingAbTestData."));
+    EXPECT_TRUE(networks[0]->interstitial->shows.empty());
     EXPECT_FALSE(manager->IsAdModuleByPlacementAvailable(AdModule::None, "Default", nullptr));
     EXPECT_TRUE(log.Contains("None is not implemented!"));
 }
