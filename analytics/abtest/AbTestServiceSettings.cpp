@@ -1,6 +1,9 @@
 #include "analytics/abtest/AbTestServiceSettings.h"
 
+#include "analytics/abtest/ApiClient.h"
 #include "core/startup/RequiredAbDataStorage.h"
+#include "core/startup/Services.h"
+#include "core/state/DataStateService.h"
 #include "core/system/Object.h"
 #include "engine/os/Log.h"
 
@@ -36,6 +39,19 @@ void AbTestServiceSettings::SetTestData(const TestDataList& value) {
         }
         testsData_.Set(*type, data);
     }
+}
+
+std::shared_ptr<IApiClient> AbTestServiceSettings::CreateApiClient() {
+    if (!loggerLooked_) {
+        loggerLooked_ = true;
+        eventLogger_ = Modules::General::Services::AnalyticsManager();
+        if (!eventLogger_)
+            loom::Log::Warning("A/B test service requires analytics service. Please set it up before build release.");
+    }
+    if (testManifestAssetPath_) return std::make_shared<TestApiClient>(eventLogger_, *testManifestAssetPath_);
+    const std::string project = projectName_.empty() ? projectName_ : AbTestServiceUtils::FormatProjectName(projectName_);
+    const bool useTestUrl = Modules::General::DataStateService::Instance()->Get<bool>("test_url_toggle_state", false);
+    return std::make_shared<WebApiClient>(eventLogger_, endpoint_, project, useTestUrl);
 }
 
 void AbTestServiceSettings::AddRequiredAbTestData() {

@@ -8,11 +8,13 @@
 
 #include "analytics/abtest/IAbTestServiceSettings.h"
 #include "core/contracts/abtest/IAbTestData.h"
+#include "core/contracts/analytics/IEventLogger.h"
 #include "core/system/TypeBuilder.h"
 
-// The A/B service's origin (scheme and host); a build can set its own with -DTAVOLIN_AB_SERVICE_ORIGIN=...
+// The A/B service's origin (scheme and host); unset by default, so no manifest is requested unless a
+// build names one with -DTAVOLIN_AB_SERVICE_ORIGIN=... or the endpoint is set at run time.
 #ifndef TAVOLIN_AB_SERVICE_ORIGIN
-#define TAVOLIN_AB_SERVICE_ORIGIN "https://ab.tavolin.invalid"
+#define TAVOLIN_AB_SERVICE_ORIGIN ""
 #endif
 
 namespace AbTest::ApiClient::V2 {
@@ -26,7 +28,10 @@ public:
     using TestDataList = std::vector<std::shared_ptr<Modules::General::Abstraction::IAbTestData>>;
 
     static constexpr std::int32_t kDefaultManifestRequestingTimeout = 3;
-    static std::string DefaultEndpoint() { return std::string(TAVOLIN_AB_SERVICE_ORIGIN) + "/v2"; }
+    static std::string DefaultEndpoint() {
+        const std::string origin = TAVOLIN_AB_SERVICE_ORIGIN;
+        return origin.empty() ? std::string() : origin + "/v2";
+    }
 
     AbTestServiceSettings();
     // The same, reading the manifest from the packaged text resource at the path instead of the server.
@@ -39,6 +44,9 @@ public:
     std::int32_t ManifestRequestingTimeout() const override { return manifestRequestingTimeout_; }
     void SetManifestRequestingTimeout(std::int32_t value) { manifestRequestingTimeout_ = value; }
     const std::optional<std::string>& TestManifestAssetPath() const { return testManifestAssetPath_; }
+
+    // The test client with a test manifest path, else the web client (the project name cleaned).
+    std::shared_ptr<IApiClient> CreateApiClient() override;
 
     TestsDataMap& TestsData() override { return testsData_; }
     const TestsDataMap& TestsData() const override { return testsData_; }
@@ -59,6 +67,8 @@ private:
     std::int32_t manifestRequestingTimeout_ = kDefaultManifestRequestingTimeout;
     std::optional<std::string> testManifestAssetPath_;
     TestsDataMap testsData_;
+    std::shared_ptr<Modules::General::Abstraction::IEventLogger> eventLogger_;
+    bool loggerLooked_ = false;
 };
 
 MODULES_TYPE(AbTestServiceSettings, "AbTest.ApiClient.V2.AbTestServiceSettings", .Bases<IAbTestServiceSettings>())
