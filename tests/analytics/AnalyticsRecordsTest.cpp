@@ -53,7 +53,7 @@ TEST_F(AbSettingsTest, NewSettingsHoldTheRequiredClassesOnceEach) {
     EXPECT_EQ(settings.ManifestRequestingTimeout(), 3);
     EXPECT_TRUE(settings.ProjectName().empty());
     EXPECT_FALSE(settings.TestManifestAssetPath().has_value());
-    EXPECT_TRUE(settings.Endpoint().ends_with("/v2"));
+    EXPECT_TRUE(settings.Endpoint().empty());  // unset: no manifest is asked for unless an endpoint is named
 
     const auto held = settings.TestData();
     ASSERT_EQ(held.size(), 2u);
