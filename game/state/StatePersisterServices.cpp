@@ -83,10 +83,21 @@ void StatePersister::InitializeServices(const std::string& projectName) {
     }
 
     InitializationQueue& queue = queue_ ? *queue_ : InitializationQueue::Instance();
-    queue.OnServicePreInit() += {this, &StatePersister::OnServicePreInit};
-    queue.OnServicePostInit() += {this, &StatePersister::OnServicePostInit};
-    queue.SetOnError([this](const ServiceObject& module, InitializationStatus status) { InitializationQueue_OnError(module, status); });
-    queue.SetOnComplete([this] { InitializationQueue_OnComplete(); });
+    // The queue outlives this object (the process's one queue): what it calls back holds a handle,
+    // so a later start-up never reaches a destroyed state object.
+    const loom::Handle<StatePersister> self(this);
+    queue.OnServicePreInit() += [self](const ServiceObject& service) {
+        if (StatePersister* sp = self.Get()) sp->OnServicePreInit(service);
+    };
+    queue.OnServicePostInit() += [self] {
+        if (StatePersister* sp = self.Get()) sp->OnServicePostInit();
+    };
+    queue.SetOnError([self](const ServiceObject& module, InitializationStatus status) {
+        if (StatePersister* sp = self.Get()) sp->InitializationQueue_OnError(module, status);
+    });
+    queue.SetOnComplete([self] {
+        if (StatePersister* sp = self.Get()) sp->InitializationQueue_OnComplete();
+    });
     serviceStartedAt_ = loom::Time::RealtimeSinceStartup();
     serviceStarting_.clear();
     StartRoutine(ServiceStartWatch());
