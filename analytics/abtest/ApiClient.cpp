@@ -9,6 +9,7 @@
 #include "engine/os/JsonLimits.h"
 #include "engine/os/Log.h"
 #include "engine/resources/Resources.h"
+#include "platform/http/EndpointPolicy.h"
 #include "platform/http/EngineHttpClient.h"
 #include "platform/http/HttpExtensions.h"
 #include "platform/http/Repeaters.h"
@@ -214,17 +215,7 @@ WebApiClient::WebApiClient(std::shared_ptr<Modules::General::Abstraction::IEvent
       useTestUrl_(useTestUrl),
       httpClient_(Http::EngineHttpClient::Create(endpoint_)) {}
 
-bool WebApiClient::IsAllowedEndpoint(const std::string& endpoint) {
-    if (endpoint.rfind("https://", 0) == 0) return endpoint.size() > 8;
-    if (endpoint.rfind("http://", 0) != 0) return false;
-    const std::string rest = endpoint.substr(7);
-    for (const char* host : {"127.0.0.1", "[::1]", "localhost"}) {
-        const std::string h = host;
-        if (rest.rfind(h, 0) == 0 && (rest.size() == h.size() || rest[h.size()] == ':' || rest[h.size()] == '/'))
-            return true;
-    }
-    return false;
-}
+bool WebApiClient::IsAllowedEndpoint(const std::string& endpoint) { return Http::IsAllowedEndpoint(endpoint); }
 
 std::string WebApiClient::ManifestUrl() const {
     std::string platform;

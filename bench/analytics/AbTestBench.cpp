@@ -30,7 +30,7 @@ MODULES_TYPE(BenchData, "Bench.BenchData", .Bases<Abs::IAbTestData>().Attribute(
 // About 50 KB: a configuration of many members and three groups.
 std::string LargeManifest() {
     json config = {{"Count", 5}, {"Name", "n"}, {"Levels", {1, 2, 3}}, {"Enabled", true}};
-    for (int i = 0; i < 1500; ++i) config["member_" + std::to_string(i)] = "value_" + std::to_string(i);
+    for (int i = 0; i < 2050; ++i) config["member_" + std::to_string(i)] = "value_" + std::to_string(i);
     json groups = json::object();
     for (const char* g : {"A", "B", "C"}) groups[g] = {{"distributionPercent", 33}, {"Count", 7}, {"Name", g}};
     return json{{"config", {{"Version", "12"}, {"Data", config}}}, {"ab_test", {{"percent", 100}, {"data", groups}}}}.dump();

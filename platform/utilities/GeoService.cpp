@@ -8,6 +8,7 @@
 #include "engine/os/JsonLimits.h"
 #include "engine/os/Log.h"
 #include "engine/runtime/MainThreadQueue.h"
+#include "platform/http/EndpointPolicy.h"
 #include "platform/http/EngineHttpClient.h"
 #include "platform/http/HttpExtensions.h"
 #include "platform/http/TaskExtensions.h"
@@ -17,16 +18,6 @@ namespace Modules::Utilities {
 using nlohmann::json;
 
 namespace {
-bool IsAllowedEndpoint(const std::string& endpoint) {
-    if (endpoint.rfind("https://", 0) == 0) return endpoint.size() > 8;
-    if (endpoint.rfind("http://", 0) != 0) return false;
-    const std::string rest = endpoint.substr(7);
-    for (const std::string host : {"127.0.0.1", "[::1]", "localhost"})
-        if (rest.rfind(host, 0) == 0 && (rest.size() == host.size() || rest[host.size()] == ':' || rest[host.size()] == '/'))
-            return true;
-    return false;
-}
-
 bool IsTwoLetters(const std::string& code) {
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     return code.size() == 2 && letter(code[0]) && letter(code[1]);
@@ -120,7 +111,7 @@ void GeoService::Initialize(const std::shared_ptr<General::Abstraction::IStatist
         onComplete(false);
         return;
     }
-    if (!IsAllowedEndpoint(settings.endpoint)) {
+    if (!Http::IsAllowedEndpoint(settings.endpoint)) {
         loom::Log::Warning("[GeoService] The geo endpoint is refused: plain HTTP only to this machine.");
         onComplete(false);
         return;
