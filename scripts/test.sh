@@ -7,8 +7,8 @@
 # the small hours, the sanitizer suite with one that puts it mid-afternoon. A test that depends on the
 # hour of the run (the "auto" look, day changes) fails in one of them whatever the hour of the run.
 #
-# Last, the fuzz targets of the readers of outside input run a few seconds each from their fixed
-# corpus (scripts/fuzz.sh; TAVOLIN_FUZZ_SECONDS sets the time per target).
+# Last, the fuzz targets of the readers of outside input run 20,000 inputs each, from their fixed
+# corpus and a fixed seed, so every run explores the same inputs (scripts/fuzz.sh says how to hunt longer).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" || exit 1

@@ -64,8 +64,10 @@ std::int64_t WholeIn(const json& object, const char* field, std::int64_t fallbac
     return it == object.end() ? fallback : WholeIn(*it, field, lo, hi);
 }
 
-// Fire times a record may hold: from 1970 to the end of year 9999, in seconds.
-constexpr std::int64_t kLastFireSecond = 253402300799;
+// Fire times a record may hold, in seconds: from 1970 to the last second the system clock can hold
+// (its ticks are nanoseconds, so that is in the year 2262).
+constexpr std::int64_t kLastFireSecond =
+    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count() - 1;
 
 std::int64_t ToSeconds(std::chrono::system_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();

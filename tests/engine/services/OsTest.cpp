@@ -150,6 +150,7 @@ TEST_F(NotificationsTest, NumbersOutOfRangeMakeTheRecordUnreadableNotUndefined) 
         R"({"scheduled":[{"id":2147483647,"channel":"c","fireTime":0}]})",
         R"({"scheduled":[{"id":1.5,"channel":"c","fireTime":0}]})",
         R"({"scheduled":[{"id":1,"channel":"c","fireTime":9223372036854775807}]})",
+        R"({"scheduled":[{"id":1,"channel":"c","fireTime":92254775807}]})",  // in range as seconds, not as clock ticks
         R"({"scheduled":[{"id":1,"channel":"c","fireTime":-9223372036854775808}]})",
         R"({"scheduled":[{"id":1,"channel":"c","fireTime":"soon"}]})",
         R"({"scheduled":7})",
