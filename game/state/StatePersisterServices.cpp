@@ -3,6 +3,7 @@
 #include "analytics/revenue/AdRevenueAbTestData.h"
 #include "analytics/revenue/CountriesGroupsSettings.h"
 #include "core/contracts/platform/IAdvertisingIdentifier.h"
+#include "core/startup/PlayerAnswerWait.h"
 #include "engine/os/Log.h"
 #include "engine/runtime/Time.h"
 #include "game/services/AdvertisingAbTestData.h"
@@ -145,6 +146,9 @@ void StatePersister::FinishServicesBoot() {
 
 loom::Routine StatePersister::ServiceStartWatch() {
     while (!_servicesInitialisationIsComplete && _onServicesInitialised) {
+        // A service waiting for the player's answer to a popup is not given up on; its time counts
+        // from the answer.
+        if (Modules::General::PlayerAnswerWait::IsWaiting()) serviceStartedAt_ = loom::Time::RealtimeSinceStartup();
         if (loom::Time::RealtimeSinceStartup() - serviceStartedAt_ >= serviceStartTimeoutSeconds_) {
             loom::Log::Error(fmt::format("[SP] {} has not answered within {} s; starting without the services still due",
                                          serviceStarting_.empty() ? std::string("The start-up queue") : serviceStarting_,

@@ -7,6 +7,7 @@
 #include "core/startup/IInitializableService.h"
 #include "core/startup/InitQueueServiceAttribute.h"
 #include "core/startup/InitializationQueue.h"
+#include "core/startup/PlayerAnswerWait.h"
 #include "tests/game/state/StateFixture.h"
 
 using namespace Modules::General;
@@ -22,6 +23,7 @@ public:
         const std::string& answer = answers[Name()];
         if (answer == "warning") fail(this, InitializationStatus::Warning);
         else if (answer == "failed") fail(this, InitializationStatus::Failed);
+        else if (answer == "popup") PlayerAnswerWait::Begin();
         else if (answer != "silent") done();
     }
     virtual std::string Name() const = 0;
@@ -62,6 +64,7 @@ protected:
         engine_.RunFrame();
     }
     ~ServiceStartup() override {
+        PlayerAnswerWait::ResetForTesting();
         StatePersister::registerServiceSettings = nullptr;
         StatePersister::initializeAdsFacade = nullptr;
     }
@@ -131,6 +134,21 @@ TEST_F(ServiceStartup, SilentServiceTimesOutOnceAfterTheSetting) {
     EXPECT_EQ(container_.GetService<GameFakes::ISecond>(), nullptr);
     RunSeconds(5);
     EXPECT_EQ(booted_, 1);
+}
+
+TEST_F(ServiceStartup, AServiceWaitingForThePlayersAnswerIsNotGivenUpOnAndCountsAfreshAfterIt) {
+    GameFakes::answers["Second"] = "popup";
+    Sp().SetServiceStartTimeout(3.0);
+    Boot();
+    RunSeconds(12);
+    EXPECT_EQ(booted_, 0);
+    EXPECT_EQ(ErrorLines("has not answered within"), 0u);
+    PlayerAnswerWait::End();  // the player answered, but the service has not reported yet
+    RunSeconds(2.5);
+    EXPECT_EQ(booted_, 0);
+    RunSeconds(1.0);
+    EXPECT_EQ(booted_, 1);
+    EXPECT_EQ(ErrorLines("Second has not answered within 3 s"), 1u);
 }
 
 TEST_F(ServiceStartup, WithoutAQueueConfigurationTheGameStillBoots) {
