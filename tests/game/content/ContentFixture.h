@@ -16,16 +16,13 @@
 #include "engine/runtime/SceneObject.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "tests/support/ScopedAssetsFolder.h"
 
 // A state object and an empty assets folder of the test's own (plus an empty data folder), so the
 // content databases load fixtures written by the test.
 class ContentFixture : public ::testing::Test {
 protected:
     ContentFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavolin-content-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary assets folder";
-        assets_ = pattern;
-        loom::Paths::SetAssetsFolder(assets_);
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
@@ -34,20 +31,13 @@ protected:
         engine_.Shutdown();
         Toolbox::ResetForTesting();
         loom::PreferenceStorage::Shared().Reload();
-        loom::Paths::ResetAssetsFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(assets_, ec);
     }
 
     StatePersister& Sp() { return *sp_; }
 
     // Writes an asset file below the assets folder (name with its extension).
-    void WriteAsset(std::string_view name, std::string_view text) {
-        const std::filesystem::path path = assets_ / std::filesystem::path(name);
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    void RemoveAsset(std::string_view name) { std::filesystem::remove(assets_ / std::filesystem::path(name)); }
+    void WriteAsset(std::string_view name, std::string_view text) { assets_.Write(name, text); }
+    void RemoveAsset(std::string_view name) { assets_.Remove(name); }
 
     // Writes a file into the data folder.
     void WriteDataFile(std::string_view name, std::string_view bytes) {
@@ -70,7 +60,7 @@ protected:
 
     loom::LogCapture log_;
     loom::ScopedDataFolder folder_;
-    std::filesystem::path assets_;
+    testsupport::ScopedAssetsFolder assets_{"content"};
     loom::Engine engine_;
     StatePersister* sp_ = nullptr;
 };

@@ -19,16 +19,13 @@
 #include "game/state/Toolbox.h"
 #include "game/kitchen/KitchenManager.h"
 #include "tests/support/FixedLookAndClock.h"
+#include "tests/support/ScopedAssetsFolder.h"
 
 // A state object over an empty store, an assets folder of the test's own and an empty data folder;
 // the kitchen manager starts on the first frame after Start().
 class KitchenFixture : public ::testing::Test {
 protected:
     KitchenFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavolin-kitchen-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary assets folder";
-        assets_ = pattern;
-        loom::Paths::SetAssetsFolder(assets_);
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         sp_ = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
@@ -39,16 +36,10 @@ protected:
         engine_.Shutdown();
         Toolbox::ResetForTesting();
         loom::PreferenceStorage::Shared().Reload();
-        loom::Paths::ResetAssetsFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(assets_, ec);
     }
 
-    void WriteAsset(std::string_view name, std::string_view text) {
-        const std::filesystem::path path = assets_ / std::filesystem::path(name);
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    // Writes an asset file below the assets folder (name with its extension).
+    void WriteAsset(std::string_view name, std::string_view text) { assets_.Write(name, text); }
     // Both packaged names, as the content ships them: a debug build reads the debug one.
     void WriteFood(const nlohmann::json& kitchens) {
         WriteAsset("Levels/food.json", kitchens.dump());
@@ -70,7 +61,7 @@ protected:
 
     loom::LogCapture log_;
     loom::ScopedDataFolder folder_;
-    std::filesystem::path assets_;
+    testsupport::ScopedAssetsFolder assets_{"kitchen"};
     loom::Engine engine_;
     StatePersister* sp_ = nullptr;
     KitchenManager* km_ = nullptr;

@@ -42,6 +42,7 @@
 #include "screens/popups/ShowMessagePopupController.h"
 #include "screens/popups/WinPopupController.h"
 #include "tests/support/FixedLookAndClock.h"
+#include "tests/support/ScopedAssetsFolder.h"
 
 // Counts what the play screen asks of the game's services.
 class RecordingFeedback : public PlayFeedback {
@@ -104,10 +105,6 @@ protected:
     }
 
     PlayFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavolin-play-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary assets folder";
-        assets_ = pattern;
-        loom::Paths::SetAssetsFolder(assets_);
         loom::PreferenceStorage::Shared().Reload();
         Toolbox::ResetForTesting();
         AnalyticsHubEvents::ResetForTesting();
@@ -136,16 +133,10 @@ protected:
         Localization::ResetForTesting();
         PlayFeedback::SetCurrent(nullptr);
         loom::PreferenceStorage::Shared().Reload();
-        loom::Paths::ResetAssetsFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(assets_, ec);
     }
 
-    void WriteAsset(std::string_view name, std::string_view text) {
-        const std::filesystem::path path = assets_ / std::filesystem::path(name);
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    // Writes an asset file below the assets folder (name with its extension).
+    void WriteAsset(std::string_view name, std::string_view text) { assets_.Write(name, text); }
 
     // The state object and the content, loaded. The play tutorial counts as done unless a test
     // clears tutorialFinished_ first.
@@ -263,7 +254,7 @@ protected:
 
     loom::LogCapture log_;
     loom::ScopedDataFolder folder_;
-    std::filesystem::path assets_;
+    testsupport::ScopedAssetsFolder assets_{"play"};
     RecordingFeedback feedback_;
     loom::TestDriver driver_;
 
