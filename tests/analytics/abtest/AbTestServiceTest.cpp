@@ -15,6 +15,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
+#include "tests/analytics/abtest/ScriptedDraws.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MainThreadPump.h"
 
@@ -57,19 +58,7 @@ public:
     }
 };
 
-// Draws answered from a script (then 0).
-struct ScriptedDraws {
-    explicit ScriptedDraws(std::deque<int> values) {
-        auto shared = std::make_shared<std::deque<int>>(std::move(values));
-        AbTest::ApiClient::V2::TestGroupDraw() = [shared] {
-            if (shared->empty()) return 0;
-            const int v = shared->front();
-            shared->pop_front();
-            return v;
-        };
-    }
-    ~ScriptedDraws() { AbTest::ApiClient::V2::TestGroupDraw() = nullptr; }
-};
+using analytics_test::ScriptedDraws;
 
 // The settings' client, with the test's logger instead of the analytics hub.
 class TestSettings : public AbTestServiceSettings {

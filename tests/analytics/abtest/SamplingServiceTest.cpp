@@ -10,6 +10,7 @@
 #include "core/state/DataStateService.h"
 #include "core/system/Exceptions.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
+#include "tests/analytics/abtest/ScriptedDraws.h"
 
 namespace sampling_test {
 
@@ -51,18 +52,7 @@ public:
     void ResetAbTestData() override {}
 };
 
-struct ScriptedDraws {
-    explicit ScriptedDraws(std::deque<int> values) {
-        auto shared = std::make_shared<std::deque<int>>(std::move(values));
-        AbTest::ApiClient::V2::TestGroupDraw() = [shared] {
-            if (shared->empty()) return 0;
-            const int v = shared->front();
-            shared->pop_front();
-            return v;
-        };
-    }
-    ~ScriptedDraws() { AbTest::ApiClient::V2::TestGroupDraw() = nullptr; }
-};
+using analytics_test::ScriptedDraws;
 
 class SamplingServiceTest : public ::testing::Test {
 protected:
