@@ -4,9 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/ClipPlayer.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -18,6 +16,7 @@
 #include "game/views/ColorManager.h"
 #include "screens/daily/DailyTableElementController.h"
 #include "screens/daily/DailyViewController.h"
+#include "screens/start/StartPageKit.h"
 
 namespace DailyPageBuilder {
 namespace {
@@ -89,28 +88,7 @@ DailyTableElementController* BuildCell(loom::SceneObject* table, int index) {
     return cell;
 }
 
-loom::AnimationClipPtr SlideIn(const std::string& name, float fromX) {
-    auto clip = loom::AnimationClip::Create(name, 0.35f);
-    clip->Key("x", 0, fromX, loom::Ease::OutCubic).Key("x", 0.35f, 0);
-    clip->Key("scale", 0, 0.96f, loom::Ease::OutQuad).Key("scale", 0.35f, 1);
-    return clip;
-}
-
 }  // namespace
-
-loom::Animator* AddAppearAnimator(loom::SceneObject* content) {
-    auto* animator = content->AddComponent<loom::Animator>();
-    animator->Player().AddClip(SlideIn("RightAppear", 140));
-    animator->Player().AddClip(SlideIn("LeftAppear", -140));
-    animator->AddState("Idle");
-    animator->AddState("RightAppear", "RightAppear");
-    animator->AddState("LeftAppear", "LeftAppear");
-    animator->SetDefaultState("Idle");
-    using Condition = loom::Animator::Condition;
-    animator->AddTransition({"*", "RightAppear", {Condition{Condition::Kind::Trigger, "RightAppear"}}});
-    animator->AddTransition({"*", "LeftAppear", {Condition{Condition::Kind::Trigger, "LeftAppear"}}});
-    return animator;
-}
 
 DailyViewController* Build(loom::SceneObject* content) {
     const auto palette = ColorManager::Palette();
@@ -137,7 +115,7 @@ DailyViewController* Build(loom::SceneObject* content) {
     view->_cantPlayText = cantPlay;
     view->_dayNumberAndTimeCouter = header;
     view->_table = tableObject->TransformAs<loom::RectTransform>();
-    view->animator = AddAppearAnimator(content);
+    view->animator = StartPageKit::AddAppearAnimator(content);
     loom::LayoutRebuilder::ForceRebuildLayoutImmediate(view->_table.Get());
     return view;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 namespace loom {
-class Animator;
 class SceneObject;
 }  // namespace loom
 class DailyViewController;
@@ -11,8 +10,5 @@ class DailyViewController;
 namespace DailyPageBuilder {
 
 DailyViewController* Build(loom::SceneObject* content);
-
-// The "RightAppear" / "LeftAppear" slide-in of a page's content (an animator on `content`).
-loom::Animator* AddAppearAnimator(loom::SceneObject* content);
 
 }  // namespace DailyPageBuilder

@@ -31,6 +31,7 @@
 #include "screens/main/TopMenuBarController.h"
 #include "screens/missions/MissionsManager.h"
 #include "screens/scenes/GameScenes.h"
+#include "screens/start/StartPage.h"
 
 using Page = TvConstants::StartSceneViewState;
 using KitchenTutorialState = TvConstants::KitchenTutorialState;
@@ -400,6 +401,34 @@ void StartSceneButtonManager::UpdateCoinsNumber() {
 
 // ---- Pages ---------------------------------------------------------------------------------------
 
+void StartSceneButtonManager::BindPager(PagerRefs refs) {
+    pages_ = std::move(refs.pages);
+    _viewsRT.clear();
+    for (loom::RectTransform* view : refs.views) _viewsRT.emplace_back(view);
+    _viewAnimators.clear();
+    for (loom::Animator* animator : refs.animators) _viewAnimators.emplace_back(animator);
+}
+
+void StartSceneButtonManager::BindTabBar(const TabBarRefs& refs) {
+    _bottomPanel = refs.highlight;
+    _bottomButtons = refs.bar;
+    _bottomPanelText.clear();
+    for (loom::Text* label : refs.labels) _bottomPanelText.emplace_back(label);
+}
+
+void StartSceneButtonManager::BindPopups(const PopupRefs& refs) {
+    _popupContainer = refs.container;
+    mainCanvas = refs.canvas;
+    _menu = refs.menu;
+    _dailyBonusPopup = refs.dailyBonus;
+}
+
+StartPage* StartSceneButtonManager::PageAt(Page page) const {
+    for (const auto& p : pages_)
+        if (p && p->Slot() == page) return p.get();
+    return nullptr;
+}
+
 loom::RectTransform* StartSceneButtonManager::View(Page page) const {
     const int index = static_cast<int>(page) - 1;
     if (index < 0 || index >= static_cast<int>(_viewsRT.size())) return nullptr;
@@ -458,6 +487,8 @@ void StartSceneButtonManager::SwitchToViewState(Page page) {
     PlaySliderSound();
     const Page old = _currentViewState;
     if (page == old || page == Page::Undefined) return;
+    if (StartPage* leaving = PageAt(old)) leaving->Hidden();
+    if (StartPage* coming = PageAt(page)) coming->Shown();
     const int s = static_cast<int>(page);
     const int o = static_cast<int>(old);
     const float w = _screenWidth;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class SceneObject;
 class Text;
 }  // namespace loom
 class DailyViewController;
+class StartPage;
 class StatePersister;
 
 // The start scene's controller. It holds the four pages (Daily, Missions, Home, Kitchen) side by side
@@ -82,6 +84,33 @@ public:
         // The video reward popup made inside the container.
         std::function<void(loom::SceneObject* container)> showVideoReward;
     } hooks;
+
+    // ---- Binding, by the scene's builders --------------------------------------------------------
+    // The pager: the registered pages in tab order, each page's view (moved by its anchored x) and the
+    // animator that slides its content in (may be null).
+    struct PagerRefs {
+        std::vector<std::unique_ptr<StartPage>> pages;
+        std::vector<loom::RectTransform*> views;
+        std::vector<loom::Animator*> animators;
+    };
+    void BindPager(PagerRefs refs);
+    // The tab bar: the highlight under the selected tab, the bar itself and the tab labels in order.
+    struct TabBarRefs {
+        loom::RectTransform* highlight = nullptr;
+        loom::SceneObject* bar = nullptr;
+        std::vector<loom::Text*> labels;
+    };
+    void BindTabBar(const TabBarRefs& refs);
+    // Where popups made at run time go, and the popups the scene builds up front.
+    struct PopupRefs {
+        loom::SceneObject* container = nullptr;
+        loom::Canvas* canvas = nullptr;
+        loom::SceneObject* menu = nullptr;
+        loom::SceneObject* dailyBonus = nullptr;
+    };
+    void BindPopups(const PopupRefs& refs);
+    // The page in a slot (null when none is registered there).
+    StartPage* PageAt(Page page) const;
 
     // The wall clock of the countdown (the state object's clock unless set).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
@@ -175,4 +204,5 @@ private:
     bool leaving_ = false;
     int highlightedTab_ = -1;
     Clock clock_;
+    std::vector<std::unique_ptr<StartPage>> pages_;  // in tab order
 };

@@ -1,0 +1,110 @@
+#include "screens/start/HomeStartPage.h"
+
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/runtime/Handle.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/Widgets.h"
+#include "game/services/LocalizedTerms.h"
+#include "game/views/ColorManager.h"
+#include "screens/colors/StartSceneColorSchemeChanger.h"
+#include "screens/start/StartPageKit.h"
+#include "screens/start/StartSceneButtonManager.h"
+
+namespace {
+
+using loom::Color;
+using loom::Image;
+using loom::SceneObject;
+using loom::ShapeKind;
+using loom::Text;
+using loom::TextAnchor;
+namespace W = loom::Widgets;
+
+constexpr const char* kTitle = "TAVOLIN";
+
+// A row of letter tiles spelling the game's name: dark tiles with light letters (the light look's logo)
+// or the reverse.
+SceneObject* Logo(SceneObject* parent, const std::string& name, Color tile, Color letter, float y) {
+    const std::string title = kTitle;
+    const float size = 118, gap = 12;
+    const float width = static_cast<float>(title.size()) * (size + gap) - gap;
+    SceneObject* logo = W::CreateElement(parent, name, {width, size + 40}, {0, y});
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const float x = -width / 2 + size / 2 + static_cast<float>(i) * (size + gap);
+        const float lift = (i % 2 == 0) ? 10.0f : -10.0f;
+        Image* t = W::CreateShape(logo, fmt::format("Tile{}", title[i]), {size, size}, tile, ShapeKind::RoundedRectangle, 28);
+        t->Rect()->SetAnchoredPosition({x, lift});
+        t->SetRaycastTarget(false);
+        Text* l = W::CreateText(&t->Owner(), "Letter", std::string(1, title[i]), 76, {size, size}, letter,
+                                TextAnchor::MiddleCenter, true);
+        l->Rect()->Stretch();
+        l->SetRaycastTarget(false);
+    }
+    return logo;
+}
+
+// The game's letter circle at rest, as a promise of play.
+void LetterRing(SceneObject* parent, StartSceneColorSchemeChanger* colors) {
+    const auto palette = ColorManager::Palette();
+    SceneObject* ring = W::CreateElement(parent, "LetterRing", {560, 560}, {0, 30});
+    const std::string letters = "WORDS";
+    const float radius = 175;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const float angle = 1.5707963f + static_cast<float>(i) * 6.2831853f / static_cast<float>(letters.size());
+        Image* bone = W::CreateShape(ring, fmt::format("Bone{}", letters[i]), {150, 150}, palette.darkColor, ShapeKind::Ellipse);
+        bone->Rect()->SetAnchoredPosition({radius * std::cos(angle), radius * std::sin(angle)});
+        bone->SetRaycastTarget(false);
+        Text* letter = W::CreateText(&bone->Owner(), "Letter", std::string(1, letters[i]), 84, {150, 150},
+                                     palette.lightColor, TextAnchor::MiddleCenter, true);
+        letter->Rect()->Stretch();
+        letter->SetRaycastTarget(false);
+        colors->_imagesToBeBlack.push_back(bone);
+        colors->_textsToBeWhite.push_back(letter);
+    }
+    Image* halo = W::CreateShape(ring, "Halo", {560, 560}, palette.darkColor, ShapeKind::Ellipse, 0, 8);
+    halo->SetRaycastTarget(false);
+    halo->Owner().SetSiblingIndex(0);
+    colors->_imagesToBeBlack.push_back(halo);
+}
+
+}  // namespace
+
+std::string HomeStartPage::TabLabel() const { return LocalizedTerms::UI::Home(); }
+
+loom::Image* HomeStartPage::DrawTabIcon(loom::SceneObject* holder, loom::Color ink, StartSceneColorSchemeChanger* colors) {
+    using StartPageKit::IconPart;
+    Image* roof = IconPart(holder, "Roof", {58, 58}, {0, 14}, ShapeKind::RoundedRectangle, 8, ink, colors);
+    roof->GetTransform().SetLocalRotationZ(45);
+    return IconPart(holder, "Body", {64, 50}, {0, -18}, ShapeKind::RoundedRectangle, 8, ink, colors);
+}
+
+void HomeStartPage::TabPressed(StartSceneButtonManager& manager) { manager.HomeButtonPressed(); }
+
+loom::Animator* HomeStartPage::Build(const StartPageContext& context) {
+    const auto palette = ColorManager::Palette();
+    SceneObject* content = context.content;
+    StartSceneColorSchemeChanger* colors = context.colors;
+    SceneObject* lightLogo = Logo(content, "LogoLight", palette.darkColor, palette.lightColor, 500);
+    SceneObject* darkLogo = Logo(content, "LogoDark", palette.lightColor, palette.darkColor, 500);
+    darkLogo->SetActive(false);
+    colors->_lightLogo = lightLogo;
+    colors->_darkLogo = darkLogo;
+    LetterRing(content, colors);
+    Text* links = W::CreateText(content, "Links", "<link=\"policy\">Privacy</link>   \xC2\xB7   <link=\"terms\">Terms</link>",
+                                loom::Theme::kTextCaption, {700, 60}, palette.darkColor, TextAnchor::MiddleCenter);
+    links->Rect()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    links->Rect()->SetAnchoredPosition({0, 30});
+    colors->_textsToBeBlack.push_back(links);
+    links->LinkClicked().Add([h = loom::Handle<StartSceneButtonManager>(context.manager)](const std::string& id, const std::string& text, int index) {
+        if (h) h->OnLinkSelection(id, text, index);
+    });
+    return StartPageKit::AddAppearAnimator(content);
+}
