@@ -1,5 +1,7 @@
 #include "analytics/AnalyticsServiceTypes.h"
 
+#include "analytics/abtest/AbTestService.h"
+#include "analytics/abtest/SamplingService.h"
 #include "analytics/adjust/AdjustAnalyticsServiceImplementor.h"
 #include "analytics/firebase/FirebaseAnalyticsServiceImplementor.h"
 #include "analytics/hub/AnalyticsManager.h"
@@ -11,6 +13,8 @@ void RegisterAnalyticsServiceTypes() {
     auto& registry = General::TypeRegistry::Shared();
     registry.Register<AnalyticsManager>();
     registry.Register<AnalyticsProcessor>();
+    registry.Register<::AbTest::AbTestService>();
+    registry.Register<Modules::AbTest::SamplingService>();
     AnalyticsManager::RegisterBackEndType(General::TypeOf<Firebase::FirebaseAnalyticsServiceImplementor>());
     AnalyticsManager::RegisterBackEndType(General::TypeOf<Adjust::AdjustAnalyticsServiceImplementor>());
 }

@@ -1,6 +1,7 @@
 #include "analytics/abtest/SamplingService.h"
 
 #include "analytics/abtest/AbTestManifest.h"
+#include "core/ioc/IServiceContainer.h"
 #include "core/startup/Services.h"
 #include "core/state/DataStateService.h"
 #include "engine/os/JsonLimits.h"
@@ -48,11 +49,25 @@ SamplingService::SamplingServiceStorage SamplingService::SamplingServiceStorage:
     return storage;
 }
 
-void SamplingService::InitializeService(General::Ioc::IServiceContainer&, CompleteCallback onCompleteCallback,
+namespace {
+// The queue's container answers first (it is the global one in the game); the global services after.
+template <class T>
+std::shared_ptr<T> FromQueue(General::Ioc::IServiceContainer& container) {
+    try {
+        return container.GetService<T>();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+}  // namespace
+
+void SamplingService::InitializeService(General::Ioc::IServiceContainer& container, CompleteCallback onCompleteCallback,
                                         ErrorCallback onErrorCallback) {
-    std::shared_ptr<Abs::IEventLogger> hub = General::Services::AnalyticsManager();
+    std::shared_ptr<Abs::IEventLogger> hub = FromQueue<Abs::IAnalyticsManager>(container);
+    if (!hub) hub = General::Services::AnalyticsManager();
     std::shared_ptr<General::IDataStateService> data = General::DataStateService::Instance();
-    std::shared_ptr<Abs::IAbTestService> abTest = General::Services::AbTestService();
+    std::shared_ptr<Abs::IAbTestService> abTest = FromQueue<Abs::IAbTestService>(container);
+    if (!abTest) abTest = General::Services::AbTestService();
     if (!hub || !data || !abTest || !Start(hub, abTest, data)) {
         if (!hub || !data || !abTest) loom::Log::Error("[SamplingService] The analytics hub, A/B service or data state is missing.");
         if (onErrorCallback) onErrorCallback(this, General::InitializationStatus::Failed);

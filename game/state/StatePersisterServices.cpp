@@ -125,10 +125,16 @@ void StatePersister::OnServicePostInit() {
 
 void StatePersister::InitializationQueue_OnError(const ServiceObject& module, InitializationStatus status) {
     const std::string service = module.GetType() ? module.GetType()->FullName() : std::string("?");
-    loom::Log::Error(fmt::format("[SP] InitializationQueue_OnError {0} {1}", service,
-                                 Modules::General::ToString(status)));
-    // Any status but Warning stops the queue for good: the game goes on without the rest.
-    if (status != InitializationStatus::Warning) FinishServicesBoot();
+    const std::string line =
+        fmt::format("[SP] InitializationQueue_OnError {0} {1}", service, Modules::General::ToString(status));
+    // A Warning lets the queue go on (a lookup with no network, say); any other status stops it for
+    // good: the game goes on without the rest.
+    if (status == InitializationStatus::Warning) {
+        loom::Log::Warning(line);
+        return;
+    }
+    loom::Log::Error(line);
+    FinishServicesBoot();
 }
 
 void StatePersister::InitializationQueue_OnComplete() {

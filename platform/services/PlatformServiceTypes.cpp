@@ -3,6 +3,7 @@
 #include "platform/services/AndroidAutoRotationLockService.h"
 #include "platform/services/SystemPopupService.h"
 #include "platform/utilities/AdvertisingIdentifierService.h"
+#include "platform/utilities/GeoService.h"
 
 namespace Modules::General {
 
@@ -11,6 +12,7 @@ void RegisterPlatformServiceTypes() {
     registry.Register<SystemPopupService>();
     registry.Register<AndroidAutoRotationLockService>();
     registry.Register<Utilities::AdvertisingIdentifierService>();
+    registry.Register<Modules::Utilities::GeoService>();
 }
 
 }  // namespace Modules::General

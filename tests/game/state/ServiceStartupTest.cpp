@@ -97,7 +97,9 @@ TEST_F(ServiceStartup, CompletedQueueBootsOnceAndAWarningOnlyLogs) {
     EXPECT_TRUE(Sp().ServicesInitialisationIsComplete());
     EXPECT_EQ(adsFacade_, 1);
     EXPECT_EQ(projects_, std::vector<std::string>{"tavolin"});
-    EXPECT_EQ(ErrorLines("[SP] InitializationQueue_OnError GameFakes.Second Warning"), 1u);
+    // Logged as a warning: the queue goes on.
+    EXPECT_EQ(log_.Count(loom::LogLevel::Warning, "[SP] InitializationQueue_OnError GameFakes.Second Warning"), 1u);
+    EXPECT_EQ(ErrorLines("[SP] InitializationQueue_OnError"), 0u);
     EXPECT_NE(container_.GetService<GameFakes::IThird>(), nullptr);
 
     // A later call answers at once and starts nothing again.

@@ -6,7 +6,11 @@
 #include "ads/AdvertisingManagerSettings.h"
 #include "analytics/AnalyticsManagerSettings.h"
 #include "analytics/AnalyticsServiceTypes.h"
+#include "analytics/abtest/AbTestServiceSettings.h"
 #include "core/contracts/abtest/IAbTestService.h"
+#include "core/contracts/analytics/IEventsSamplingService.h"
+#include "core/contracts/platform/IGeoService.h"
+#include "core/contracts/testdata/DefaultTestDataTypes.h"
 #include "core/contracts/testdata/RemoteAvailabilityAbTestData.h"
 #include "core/ioc/ServiceContainer.h"
 #include "core/ioc/ServiceFluentDescriptor.h"
@@ -28,6 +32,7 @@
 #include "platform/services/ScreenAutoRotation.h"
 #include "platform/services/SystemPopupService.h"
 #include "platform/utilities/AdvertisingIdentifierService.h"
+#include "platform/utilities/GeoService.h"
 
 using namespace Modules::General;
 
@@ -261,16 +266,40 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
     advertising.SetImplementationInstance(std::make_shared<Modules::Advertising::AdvertisingManagerSettings>());
     advertising.BindTo<Abstraction::IAdvertisingManagerSettings>(Ioc::ServiceBindingOptions::None);
     advertising.AsSingleton();
+    // The A/B service fills the test data the game registers (the availability switch among them); with
+    // no endpoint set it asks nothing, and the geo lookup has no endpoint either.
+    Abstraction::DefaultTestDataTypes::Register();
+    auto abTest = Ioc::CreateService<AbTest::ApiClient::V2::AbTestServiceSettings>(container);
+    auto abTestSettings = std::make_shared<AbTest::ApiClient::V2::AbTestServiceSettings>();
+    abTestSettings->SetTestData({std::make_shared<Abstraction::RemoteAvailabilityAbTestData>()});
+    abTest.SetImplementationInstance(abTestSettings);
+    abTest.BindTo<AbTest::IAbTestServiceSettings>(Ioc::ServiceBindingOptions::None);
+    abTest.AsSingleton();
+    const auto geo = Modules::Utilities::GeoService::CurrentSettings();
+    Modules::Utilities::GeoService::CurrentSettings() = {};
     InitializationQueue queue(container);
     int completed = 0;
-    queue.SetOnComplete([&] { ++completed; }).Apply(*configuration);
+    std::vector<std::string> errors;
+    queue.SetOnComplete([&] { ++completed; }).SetOnError([&](const Object& service, InitializationStatus status) {
+        errors.push_back(service.GetType()->Name() + " " + ToString(status));
+    });
+    queue.Apply(*configuration);
+    for (int frame = 0; frame < 10 && completed == 0; ++frame) driver.RunFrames(1);
+    Modules::Utilities::GeoService::CurrentSettings() = geo;
     EXPECT_EQ(completed, 1);
+    EXPECT_EQ(errors, std::vector<std::string>{"GeoService Warning"});
     EXPECT_NE(container.GetService<Abstraction::IScheduler>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::ISystemPopupService>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::IAnalyticsManager>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::IAnalyticsProcessor>(), nullptr);
     EXPECT_NE(container.GetService<Abstraction::IAdvertisingManager>(), nullptr);
     EXPECT_NE(container.GetService<Utilities::IAdvertisingIdentifier>(), nullptr);
+    auto abTestService = container.GetService<Abstraction::IAbTestService>();
+    ASSERT_NE(abTestService, nullptr);
+    EXPECT_TRUE(abTestService->IsReady());
+    EXPECT_EQ(abTestService->CurrentGroupName(), "hardcoded");
+    EXPECT_NE(container.GetService<Abstraction::IEventsSamplingService>(), nullptr);
+    EXPECT_EQ(capture.Count(loom::LogLevel::Info, "No A/B manifest endpoint is set"), 1u);
 }
 
 }  // namespace
