@@ -21,8 +21,8 @@ using Abs::AdModule;
 
 namespace {
 
-// The ad networks of this build have no SDK: no ad kind, so never an ad, and a start that reports
-// Skipped (which keeps the advertising manager's start from failing).
+// The test network off its platform has no ad kind, so never an ad, and a start that reports Skipped
+// (which keeps the advertising manager's start from failing).
 TEST(AdNetworks, StandInsHaveNoAdAndReportSkipped) {
     struct Case {
         std::shared_ptr<Abs::IAdvertisingService> network;
@@ -31,7 +31,6 @@ TEST(AdNetworks, StandInsHaveNoAdAndReportSkipped) {
     };
     const std::vector<Case> cases{
         {std::make_shared<EditorAdvertisingServiceImplementor>(AdvertisingEditorSettings{}), "editor", false},
-        {std::make_shared<Modules::Max::MaxAdvertisingServiceImplementor>(), "max", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
