@@ -8,18 +8,14 @@
 
 #include "core/helpers/CustomDebug.h"
 #include "core/runtime/Scheduler.h"
+#include "core/runtime/ThreadDispatcher.h"
 #include "core/startup/PlatformInfo.h"
 #include "engine/os/JsonLimits.h"
 #include "platform/qbkit/QbAndroidJavaCallback.h"
-#include "platform/qbkit/QbAndroidJavaSingletone.h"
 
 namespace Modules::General::GooglePlayGameServices {
 
 namespace {
-struct QbSavedGamesGPGS {
-    static constexpr const char* AnchorName = "QbSavedGamesGPGS";
-};
-using Plugin = QbAndroidJavaSingletone<QbSavedGamesGPGS>;
 using DateTime = Abs::ISavedGamesGpgs::DateTime;
 
 // Date-times travel as ISO 8601 UTC text with milliseconds: 2026-01-02T03:04:05.006Z.
@@ -91,10 +87,27 @@ void OnMainThread(std::function<void()> call) {
 }
 }  // namespace
 
-SavedGamesGpgs::SavedGamesGpgs(std::shared_ptr<SocialGpgs> socialGpgs)
-    : alive_(std::make_shared<Alive>()), socialGpgs_(std::move(socialGpgs)) {
+void SavedGamesGpgs::ActualJavaClass::CallStatic(const std::string& methodName, const std::vector<Argument>& args) {
+    ThreadDispatcher::CheckThreadAttach([&] {
+        Jni::JavaClass handle;
+        {
+            std::lock_guard lock(mutex_);
+            if (!handle_) handle_ = Jni::JavaClass::ForName(className_);
+            handle = handle_;
+        }
+        handle.CallStaticVoid(methodName.c_str(), args);
+    });
+}
+
+SavedGamesGpgs::SavedGamesGpgs(std::shared_ptr<SocialGpgs> socialGpgs, std::shared_ptr<IJavaClass> javaClass)
+    : alive_(std::make_shared<Alive>()), socialGpgs_(std::move(socialGpgs)), javaClassHandle_(std::move(javaClass)) {
     alive_->self = this;
-    Plugin::RegisterClassName("QbSavedGamesGPGS", "QbSocialGPGS");
+}
+
+SavedGamesGpgs::IJavaClass& SavedGamesGpgs::JavaClassHandle() {
+    std::lock_guard lock(javaClassMutex_);
+    if (!javaClassHandle_) javaClassHandle_ = std::make_shared<ActualJavaClass>(JavaClassName);
+    return *javaClassHandle_;
 }
 
 SavedGamesGpgs::~SavedGamesGpgs() {
@@ -109,7 +122,7 @@ bool SavedGamesGpgs::IsAuthenticated() const {
 
 void SavedGamesGpgs::Initialize() {
     if (isInitialized_.load()) return;
-    Plugin::CallStatic(InitMethodName);
+    JavaClassHandle().CallStatic(InitMethodName, {});
     auto localUser = socialGpgs_ ? socialGpgs_->LocalUserGpgsInstance() : nullptr;
     if (localUser && localUser->Authenticated()) {
         CustomDebug::Log("SavedGamesGpgs initialized.");
@@ -130,7 +143,7 @@ void SavedGamesGpgs::Initialize() {
         auto loaded = QbAndroidJavaCallback::ProxyCallback(std::function<void(std::string)>([later](std::string json) {
             later([json](SavedGamesGpgs& self) { self.OnJsonGameProgressLoaded(json); });
         }), -1);
-        Plugin::CallStatic(SetCallbacksMethodName, saved.AsArgument(), loaded.AsArgument());
+        JavaClassHandle().CallStatic(SetCallbacksMethodName, {saved.AsArgument(), loaded.AsArgument()});
         return;
     }
     CustomDebug::Log("Try authenticate for initialize SavedGamesGpgs");
@@ -254,19 +267,19 @@ void SavedGamesGpgs::Save() {
     if (!IsAuthenticated()) return;
     const std::string json = ToJson();
     CustomDebug::Log("Save GameProgress " + json);
-    Plugin::CallStatic(SaveGameProgressMethodName, json);
+    JavaClassHandle().CallStatic(SaveGameProgressMethodName, {std::optional<std::string>(json)});
 }
 
 void SavedGamesGpgs::LoadGameProgress() {
     if (!IsAuthenticated()) return;
     CustomDebug::Log("Load GameProgress");
-    Plugin::CallStatic(LoadGameProgressMethodName);
+    JavaClassHandle().CallStatic(LoadGameProgressMethodName, {});
 }
 
 void SavedGamesGpgs::DeleteGameProgress() {
     if (!IsAuthenticated()) return;
     CustomDebug::Log("Delete GameProgress");
-    Plugin::CallStatic(DeleteGameProgressMethodName);
+    JavaClassHandle().CallStatic(DeleteGameProgressMethodName, {});
 }
 
 void SavedGamesGpgs::OnGameProgressSaved(bool success) {

@@ -5,9 +5,11 @@
 #include <mutex>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/contracts/games/ISavedGamesGpgs.h"
 #include "platform/games/Gpgs.h"
+#include "platform/jni/JavaClass.h"
 
 namespace Modules::General::GooglePlayGameServices {
 
@@ -24,9 +26,37 @@ public:
     static constexpr const char* SaveGameProgressMethodName = "QbSavedGamesGPGSSaveGameProgress";
     static constexpr const char* DeleteGameProgressMethodName = "QbSavedGamesGPGSDeleteGameProgress";
 
+    static constexpr const char* JavaClassName = "com.qbkit.QbSocialGPGS.QbSavedGamesGPGS";
+
     using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, DateTime, std::string>;
 
-    explicit SavedGamesGpgs(std::shared_ptr<SocialGpgs> socialGpgs);
+    // Static calls on the saved-games plug-in class by method name.
+    class IJavaClass {
+    public:
+        using Argument = Jni::JavaClass::DynamicArgument;
+        virtual ~IJavaClass() = default;
+        virtual void CallStatic(const std::string& methodName, const std::vector<Argument>& args) = 0;
+    };
+    // The Java class of the given name, looked up at the first call (a class missing then is an error
+    // to that caller, and the next call tries again); each call runs attached to the JVM.
+    class ActualJavaClass final : public IJavaClass {
+    public:
+        explicit ActualJavaClass(std::string className) : className_(std::move(className)) {}
+        void CallStatic(const std::string& methodName, const std::vector<Argument>& args) override;
+
+    private:
+        std::string className_;
+        std::mutex mutex_;
+        Jni::JavaClass handle_;
+    };
+    // Ignores every call.
+    class DummyJavaClass final : public IJavaClass {
+    public:
+        void CallStatic(const std::string&, const std::vector<Argument>&) override {}
+    };
+
+    // `javaClass`: the plug-in class to call; none makes an ActualJavaClass of JavaClassName at first use.
+    explicit SavedGamesGpgs(std::shared_ptr<SocialGpgs> socialGpgs, std::shared_ptr<IJavaClass> javaClass = nullptr);
     ~SavedGamesGpgs() override;
 
     ProgressEvent& OnProgressLoad() override { return onProgressLoad_; }
@@ -64,6 +94,7 @@ public:
 
 private:
     void Set(const std::string& key, Value value, bool save);
+    IJavaClass& JavaClassHandle();
     std::optional<Value> Find(const std::string& key) const;
 
     struct Alive {
@@ -76,6 +107,8 @@ private:
     std::shared_ptr<SocialGpgs> socialGpgs_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> gameProgress_;
+    std::mutex javaClassMutex_;
+    std::shared_ptr<IJavaClass> javaClassHandle_;
 };
 
 // Hands out the one social platform, local player and saved-game store of the games service.

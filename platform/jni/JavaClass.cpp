@@ -45,6 +45,28 @@ jmethodID JavaClass::Method(JNIEnv* env, const char* name, const std::string& si
     return id;
 }
 
+void JavaClass::CallStaticVoid(const char* method, const std::vector<DynamicArgument>& arguments) const {
+    JNIEnv* env = JavaRuntime::Env();
+    LocalFrame frame(env, static_cast<jint>(arguments.size() * 2 + 4));
+    std::string signature = "(";
+    std::vector<jvalue> values;
+    values.reserve(arguments.size() + 1);
+    for (const DynamicArgument& argument : arguments) {
+        std::visit(
+            [&](const auto& value) {
+                using A = std::decay_t<decltype(value)>;
+                detail::AppendSignature<A>(signature, value);
+                values.push_back(detail::JavaArgument<A>::Value(env, value));
+            },
+            argument);
+    }
+    signature += ")V";
+    const jmethodID id = StaticMethod(env, method, signature);
+    values.push_back(jvalue{});
+    env->CallStaticVoidMethodA(Handle(), id, values.data());
+    JavaRuntime::CheckException(env);
+}
+
 JavaObject JavaClass::GetStaticObject(const char* field, const char* descriptor) const {
     JNIEnv* env = JavaRuntime::Env();
     LocalFrame frame(env);

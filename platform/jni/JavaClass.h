@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "platform/jni/JavaRuntime.h"
@@ -122,6 +123,11 @@ public:
             detail::JavaArgument<detail::ArgumentType<A>>::Value(env, static_cast<const detail::ArgumentType<A>&>(arguments))...};
         return Invoke<R>(env, id, values);
     }
+
+    // A static void call whose arguments are known only at run time (a plug-in's named method with
+    // the arguments a caller gathered): texts (none for null), ints, booleans and typed objects.
+    using DynamicArgument = std::variant<std::optional<std::string>, std::int32_t, bool, JavaTypedObject>;
+    void CallStaticVoid(const char* method, const std::vector<DynamicArgument>& arguments) const;
 
     // Reads a static text field ("RELEASE" of android.os.Build$VERSION); none for null.
     std::optional<std::string> GetStaticString(const char* field) const;

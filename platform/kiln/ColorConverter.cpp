@@ -1,25 +1,14 @@
 #include "platform/kiln/ColorConverter.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "core/system/Exceptions.h"
+#include "platform/kiln/SingleNumber.h"
 
 namespace Modules::Kiln {
 
 namespace {
-// The double whose shortest text is the float's shortest text, so the JSON writer prints 0.5019608 and
-// not 0.501960813999176 for 128/255.
-double AsSingle(float value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    double result = value;
-    std::from_chars(text, end, result);
-    (void)error;
-    return result;
-}
-
 float Member(const nlohmann::json& object, const char* name) {
     const nlohmann::json& member = object.at(name);
     if (!member.is_number())
@@ -61,10 +50,10 @@ void ColorConverter::WriteJson(nlohmann::ordered_json& writer, const ColorValue&
         return;
     }
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    object["a"] = AsSingle(a);
-    object["r"] = AsSingle(r);
-    object["g"] = AsSingle(g);
-    object["b"] = AsSingle(b);
+    object["a"] = SingleAsJsonNumber(a);
+    object["r"] = SingleAsJsonNumber(r);
+    object["g"] = SingleAsJsonNumber(g);
+    object["b"] = SingleAsJsonNumber(b);
     writer = std::move(object);
 }
 

@@ -5,7 +5,9 @@
 
 #include "core/helpers/CustomDebug.h"
 #include "engine/os/Crypto.h"
+#include "core/runtime/ThreadDispatcher.h"
 #include "engine/os/Os.h"
+#include "platform/jni/JavaClass.h"
 #include "platform/utilities/HashUtilities.h"
 #include "platform/utilities/StorageUtility.h"
 
@@ -51,6 +53,13 @@ Task<std::string> DeviceInfo::RequestDeviceIdAsync(std::int32_t delay, Cancellat
 }
 
 std::string DeviceInfo::UUID() { return loom::Os::DeviceUniqueIdentifier(); }
+
+std::string DeviceInfo::OperationSystemVersion() {
+    std::string release;
+    ThreadDispatcher::CheckThreadAttach(
+        [&] { release = Jni::JavaClass::ForName("android.os.Build$VERSION").GetStaticString("RELEASE").value_or(""); });
+    return release;
+}
 
 void DeviceInfo::SetDeviceIdentifierSourceForTests(std::function<std::string()> source) {
     std::lock_guard lock(deviceIdMutex);

@@ -30,6 +30,10 @@ public:
     static Task<std::string> RequestDeviceIdAsync(std::int32_t delay, CancellationToken token = {});
     // The engine's device identifier, unchanged.
     static std::string UUID();
+    // The system's release text: the static field "RELEASE" of android.os.Build$VERSION, read on the
+    // calling thread (attached around the read when the JVM does not know it); "" for null. A Java
+    // failure reaches the caller as JavaException.
+    static std::string OperationSystemVersion();
 
     // Tests: replaces the engine's identifier (empty function: the engine's), forgets the cached id.
     static void SetDeviceIdentifierSourceForTests(std::function<std::string()> source);

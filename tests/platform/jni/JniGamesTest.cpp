@@ -240,6 +240,56 @@ TEST_F(SavedGamesTest, AFailedSaveOrABrokenCloudTextKeepsLocalProgress) {
     EXPECT_EQ(Cloud(), R"({"coins":9})");
 }
 
+// Records the plug-in calls it is handed: method name, then the texts among the arguments.
+class RecordingJavaClass final : public SavedGamesGpgs::IJavaClass {
+public:
+    void CallStatic(const std::string& methodName, const std::vector<Argument>& args) override {
+        std::string call = methodName;
+        for (const Argument& argument : args) {
+            call.push_back(' ');
+            if (const auto* text = std::get_if<std::optional<std::string>>(&argument)) call.append(text->value_or("null"));
+            else if (const auto* object = std::get_if<Jni::JavaTypedObject>(&argument)) call.append(object->object ? "callback" : "null");
+        }
+        calls.push_back(call);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(GamesTest, TheSavedGamesStoreCallsThroughItsJavaClassHandle) {
+    Answer("QbLocalUserGPGSIsAuthenticated", true);
+    Answer("QbSocialGPGSHasPermission", true);
+    auto social = std::make_shared<SocialGpgs>(std::make_shared<LocalUserGpgs>(), nullptr);
+
+    auto recording = std::make_shared<RecordingJavaClass>();
+    SavedGamesGpgs recorded(social, recording);
+    recorded.Initialize();
+    recorded.SetInt("coins", 5, true);
+    recorded.LoadGameProgress();
+    recorded.DeleteGameProgress();
+    EXPECT_EQ(recording->calls, (std::vector<std::string>{"QbSavedGamesGPGSInit", "QbSavedGamesGPGSSetCallbacks callback callback",
+                                                          "QbSavedGamesGPGSSaveGameProgress {\"coins\":5}",
+                                                          "QbSavedGamesGPGSLoadGameProgress", "QbSavedGamesGPGSDeleteGameProgress"}));
+
+    SavedGamesGpgs silent(social, std::make_shared<SavedGamesGpgs::DummyJavaClass>());
+    silent.Initialize();
+    silent.SetInt("coins", 5, true);
+    EXPECT_EQ(Calls("QbSavedGamesGPGSInit"), 0);
+    EXPECT_EQ(Calls("QbSavedGamesGPGSSaveGameProgress"), 0);
+
+    // A class missing at the first call is an error to that caller; a real one answers.
+    SavedGamesGpgs::ActualJavaClass missing("com.qbkit.QbSocialGPGS.NoSuchClass");
+    EXPECT_THROW(missing.CallStatic("QbSavedGamesGPGSInit", {}), Jni::JavaException);
+    EXPECT_THROW(missing.CallStatic("QbSavedGamesGPGSInit", {}), Jni::JavaException);
+    SavedGamesGpgs::ActualJavaClass actual(SavedGamesGpgs::JavaClassName);
+    actual.CallStatic("QbSavedGamesGPGSInit", {});
+    actual.CallStatic("QbSavedGamesGPGSSaveGameProgress", {std::optional<std::string>("{}")});
+    EXPECT_EQ(Calls("QbSavedGamesGPGSInit"), 1);
+    EXPECT_EQ(JavaClass::ForName(SavedGamesGpgs::JavaClassName).CallStatic<std::optional<std::string>>("cloudText"), "{}");
+    EXPECT_THROW(actual.CallStatic("QbSavedGamesGPGSNoSuchMethod", {}), Jni::JavaException);
+    actual.CallStatic("QbSavedGamesGPGSInit", {});
+    EXPECT_EQ(Calls("QbSavedGamesGPGSInit"), 2);
+}
+
 TEST_F(GamesTest, SplashTypeIsCheckedFirstAndThePictureSizedByIt) {
     const int width = loom::Screen::Width(), height = loom::Screen::Height();
     loom::Screen::SetSize(1080, 1920);

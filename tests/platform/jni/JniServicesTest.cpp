@@ -1,10 +1,15 @@
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <sys/utsname.h>
 
 #include "engine/os/Files.h"
+#include "core/runtime/ThreadDispatcher.h"
 #include "engine/os/Paths.h"
 #include "platform/kiln/JniPersistentStorageBackend.h"
 #include "platform/networking/ReachabilityAndroid.h"
+#include "platform/utilities/DeviceInfo.h"
 #include "tests/platform/jni/JniTestSupport.h"
 
 namespace {
@@ -35,6 +40,27 @@ TEST_F(ServicesTest, ThePluginsReachabilityRaisesOncePerChange) {
     plugin.CallStatic("setNetworkStatus", 1);
     Control().CallStatic("drain");
     EXPECT_EQ(seen, (std::vector<std::string>{"2@plug-in", "1@plug-in"}));
+}
+
+TEST_F(ServicesTest, TheSystemReleaseComesFromTheBuildClassOnAnyThread) {
+    loom::TestDriver driver;
+    ThreadDispatcher::ResetForTests();
+    ThreadDispatcher::Initialize();
+    utsname names{};
+    ASSERT_EQ(uname(&names), 0);
+    using Modules::General::HelperClasses::DeviceInfo;
+    EXPECT_EQ(DeviceInfo::OperationSystemVersion(), names.release);
+    std::string offMain;
+    jint state = JNI_OK;
+    std::thread reader([&] {
+        offMain = DeviceInfo::OperationSystemVersion();
+        JNIEnv* env = nullptr;
+        state = Jni::JavaRuntime::Vm()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
+    });
+    reader.join();
+    EXPECT_EQ(offMain, names.release);
+    EXPECT_EQ(state, JNI_EDETACHED);
+    ThreadDispatcher::ResetForTests();
 }
 
 class PersistentStorageOnJavaTest : public JniTest {

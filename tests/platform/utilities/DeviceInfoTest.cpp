@@ -96,3 +96,22 @@ TEST_F(DeviceInfoTest, AnEmptyIdentifierGetsARandomIdKeptForTheInstallation) {
 }
 
 }  // namespace
+
+#include "platform/utilities/EngineCancellationTokenSource.h"
+
+namespace {
+
+TEST(EngineCancellationTokenSourceTest, IsAPlainSourceWhoseTokensSeeTheCancel) {
+    Modules::General::Utilities::EngineCancellationTokenSource source;
+    Modules::General::CancellationTokenSource& plain = source;
+    const auto token = plain.Token();
+    int called = 0;
+    auto registration = token.Register([&] { ++called; });
+    EXPECT_FALSE(token.IsCancellationRequested());
+    source.Cancel();
+    source.Cancel();
+    EXPECT_TRUE(token.IsCancellationRequested());
+    EXPECT_EQ(called, 1);
+}
+
+}  // namespace
