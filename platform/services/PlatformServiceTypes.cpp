@@ -1,5 +1,6 @@
 #include "platform/services/PlatformServiceTypes.h"
 
+#include "platform/inappupdate/InAppUpdateChecker.h"
 #include "platform/services/AndroidAutoRotationLockService.h"
 #include "platform/services/SystemPopupService.h"
 #include "platform/utilities/AdvertisingIdentifierService.h"
@@ -13,6 +14,7 @@ void RegisterPlatformServiceTypes() {
     registry.Register<AndroidAutoRotationLockService>();
     registry.Register<Utilities::AdvertisingIdentifierService>();
     registry.Register<Modules::Utilities::GeoService>();
+    registry.Register<InAppUpdate::InAppUpdateChecker>();
 }
 
 }  // namespace Modules::General

@@ -10,6 +10,7 @@
 #include "core/contracts/abtest/IAbTestService.h"
 #include "core/contracts/analytics/IEventsSamplingService.h"
 #include "core/contracts/platform/IGeoService.h"
+#include "core/contracts/platform/IInAppUpdateChecker.h"
 #include "core/contracts/testdata/DefaultTestDataTypes.h"
 #include "core/contracts/testdata/RemoteAvailabilityAbTestData.h"
 #include "core/ioc/ServiceContainer.h"
@@ -299,6 +300,7 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
     EXPECT_TRUE(abTestService->IsReady());
     EXPECT_EQ(abTestService->CurrentGroupName(), "hardcoded");
     EXPECT_NE(container.GetService<Abstraction::IEventsSamplingService>(), nullptr);
+    EXPECT_NE(container.GetService<InAppUpdate::IInAppUpdateChecker>(), nullptr);  // no store host: no request
     EXPECT_EQ(capture.Count(loom::LogLevel::Info, "No A/B manifest endpoint is set"), 1u);
 }
 
