@@ -61,6 +61,15 @@ TEST_F(LocalizedTermsTest, EveryTermExistsInEveryLanguageWithTheSamePlaceholders
     EXPECT_EQ(Placeholders(english.at("KitchenNotify")), std::multiset<std::string>{"{[DISH]}"});
     EXPECT_EQ(Placeholders(english.at("ShareWinLevel")), std::multiset<std::string>{"{[LEVEL]}"});
     EXPECT_EQ(Placeholders(english.at("UI/LevelIndex")), std::multiset<std::string>{"{[LVLNUM]}"});
+    // The missions page fills in each mission's target.
+    const std::vector<std::pair<const char*, const char*>> missions = {{"Missions/PlayForDays", "{[DAYS]}"},
+                                                                       {"Missions/ReachLevel", "{[LEVEL]}"},
+                                                                       {"Missions/Cook", "{[BURGERS]}"},
+                                                                       {"Missions/UseHints", "{[HINTS]}"},
+                                                                       {"Missions/FillExtraBox", "{[HINTS]}"}};
+    for (const auto& [term, placeholder] : missions) {
+        EXPECT_EQ(Placeholders(english.at(term)), std::multiset<std::string>{placeholder}) << term;
+    }
     for (const char* term : {"ShareComponent", "ShareKitchen", "ShareExtraCoins"}) {
         EXPECT_EQ(Placeholders(english.at(term)), std::multiset<std::string>{"{[COINS]}"}) << term;
     }
