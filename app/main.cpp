@@ -1,10 +1,13 @@
 // The game's executable: reads the command line, registers the game's scenes and runs the engine's
 // frame loop from the boot scene (or the scene named by --scene).
 #include "engine/gallery/Gallery.h"
+#include "engine/os/Paths.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "game/services/GameServiceSettings.h"
 #include "platform/host/NativeHost.h"
+#include "platform/inappupdate/InAppUpdateChecker.h"
+#include "platform/utilities/GeoService.h"
 #include "screens/scenes/GameScenes.h"
 
 #include <cstdio>
@@ -24,7 +27,13 @@ int main(int argc, char** argv) {
     loom::Gallery::Register();
     GameScenes::Register();
     GameServiceSettings::Install();
-    return loom::Launcher::Run(options, [](loom::Engine&) {
+    GameServiceSettings::SetAbEndpoint(options.abEndpoint);
+    if (!options.storeHost.empty())
+        Modules::General::InAppUpdate::InAppUpdateChecker::CurrentSettings().storeHost = options.storeHost;
+    return loom::Launcher::Run(options, [&options](loom::Engine&) {
+        // The data folder is known from here on; the geo settings file sits beside the player's data.
+        Modules::Utilities::GeoService::CurrentSettings() =
+            Modules::Utilities::GeoService::Settings::ForLaunch(loom::Paths::DataFolder(), options.geoEndpoint);
         GameScenes::BeforeFirstScene();
         Modules::General::NativeHost::Start();
     });

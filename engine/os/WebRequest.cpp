@@ -494,6 +494,11 @@ std::string WebRequest::CheckUrl(std::string_view url, bool allowFile) {
     return loopback ? "" : "plain http is allowed only to loopback; use https";
 }
 
+bool WebRequest::IsLoopbackHttpUrl(std::string_view url) {
+    if (!Lower(url.substr(0, 7)).starts_with("http://")) return false;
+    return CheckUrl(url).empty();
+}
+
 std::string WebRequest::OriginOf(std::string_view url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return {};

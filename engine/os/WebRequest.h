@@ -93,6 +93,8 @@ public:
     // "scheme://host:port" of an absolute URL (lower case, the scheme's default port filled in), or
     // empty when the URL has none.
     static std::string OriginOf(std::string_view url);
+    // Whether `url` is a plain http URL to this machine (a 127.x.x.x or ::1 address, or localhost).
+    static bool IsLoopbackHttpUrl(std::string_view url);
     // Percent-encodes everything but the unreserved characters (letters, digits, "-._~").
     static std::string EncodeQueryComponent(std::string_view text);
 

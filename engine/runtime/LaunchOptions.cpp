@@ -2,6 +2,7 @@
 
 #include "engine/os/Log.h"
 #include "engine/os/Paths.h"
+#include "engine/os/WebRequest.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 
@@ -127,6 +128,12 @@ LaunchOptions LaunchOptions::Parse(int argc, const char* const* argv) {
         } else if (name == "--scene") {
             if (takeValue() && value.empty()) fail("--scene needs a scene name");
             o.scene = value;
+        } else if (name == "--ab-endpoint" || name == "--geo-endpoint" || name == "--store-host") {
+            if (takeValue() && !WebRequest::IsLoopbackHttpUrl(value)) {
+                fail(std::string(name) + " takes an http:// address on this machine (127.0.0.1, [::1] or localhost)");
+            }
+            std::string& target = name == "--ab-endpoint" ? o.abEndpoint : name == "--geo-endpoint" ? o.geoEndpoint : o.storeHost;
+            target = value;
         } else {
             fail("unknown option " + std::string(arg));
         }
@@ -144,7 +151,12 @@ std::string LaunchOptions::HelpText(std::string_view program) {
         "  --data-dir DIR     keep the player's data in DIR (default: $XDG_DATA_HOME/tavolin)\n"
         "  --assets-dir DIR   read the packaged content from DIR\n"
         "  --scene NAME       start with the scene NAME (default: " +
-        std::string(kDefaultScene) + ")\n  --help             show this text\n";
+        std::string(kDefaultScene) +
+        ")\n"
+        "  --ab-endpoint URL  ask the A/B manifest of URL (http:// on this machine, e.g. tavolin_devserver)\n"
+        "  --geo-endpoint URL ask the country of URL + /geo (http:// on this machine)\n"
+        "  --store-host URL   check the store version at URL (http:// on this machine)\n"
+        "  --help             show this text\n";
     if (!Launcher::HasWindowPlatform()) text += "This build has no window back end: without --headless it runs on the real clock without drawing.\n";
     return text;
 }

@@ -31,6 +31,11 @@ struct LaunchOptions {
     std::string dataDir;
     std::string assetsDir;
     std::string scene = kDefaultScene;
+    // Start-up endpoints of a manual run against a local dev server: plain http:// to this machine
+    // only (anything else is refused). Empty: the build's settings.
+    std::string abEndpoint;   // the A/B manifest's base URL
+    std::string geoEndpoint;  // the geo lookup's base URL
+    std::string storeHost;    // the store's web origin of the update check
     bool help = false;
     std::string error;  // set when the command line could not be read
 

@@ -59,6 +59,11 @@ struct RegisteredRecords {
     std::shared_ptr<AbTest::ApiClient::V2::AbTestServiceSettings> abTest;
 };
 
+std::string& AbEndpointOfTheRun() {
+    static std::string endpoint;
+    return endpoint;
+}
+
 RegisteredRecords& Registered() {
     static RegisteredRecords records;
     return records;
@@ -107,6 +112,7 @@ void GameServiceSettings::Register(StatePersister& sp, const std::string& projec
 
     auto abTest = std::make_shared<AbTest::ApiClient::V2::AbTestServiceSettings>();
     abTest->SetProjectName(projectName);
+    if (!AbEndpointOfTheRun().empty()) abTest->SetEndpoint(AbEndpointOfTheRun());
     abTest->SetTestData({sp.advertisingAbTestData(), sp.remoteAvailabilityAbTestData(), sp.inAppUpdateAbTestData(),
                          sp.adRevenueAbTestData(), sp.remoteSettings()});
     RegisterOrRefill<AbTest::IAbTestServiceSettings>(registered.abTest, std::move(abTest));
@@ -126,6 +132,8 @@ void GameServiceSettings::InitializeAdsFacade() {
     InstallAnalyticsSink();
     if (Zv::ApplovinAdsManager* facade = Zv::ApplovinAdsManager::Instance()) facade->Initialize();
 }
+
+void GameServiceSettings::SetAbEndpoint(std::string endpoint) { AbEndpointOfTheRun() = std::move(endpoint); }
 
 void GameServiceSettings::Install() {
     StatePersister::registerServiceSettings = &GameServiceSettings::Register;

@@ -24,6 +24,8 @@ public:
     static void InstallAnalyticsSink();
     // Makes Register and InitializeAdsFacade the state object's start-up hooks.
     static void Install();
+    // The A/B manifest's base URL for this run (a launch option); empty: the build's endpoint.
+    static void SetAbEndpoint(std::string endpoint);
     // The record classes of the settings and test data and the queued analytics services, known to the type registry by full class name.
     static void RegisterRecordTypes();
 };

@@ -9,6 +9,7 @@
 #include "core/contracts/platform/IInAppUpdateChecker.h"
 #include "core/state/DateTime.h"
 #include "core/startup/IInitializableService.h"
+#include "core/startup/InitializationQueue.h"
 #include "core/startup/InitQueueServiceAttribute.h"
 #include "core/system/Task.h"
 #include "platform/inappupdate/InAppUpdateAbTestData.h"
@@ -21,7 +22,7 @@ namespace Modules::General::InAppUpdate {
 // force an update (the start-up then waits for good: the popup only sends the player to the store) or
 // offer one at most once in 7 days; the rules come from the A/B test data. Unset store host, no network,
 // a failed request or a page without the version: no popup, and the start-up goes on.
-class InAppUpdateChecker : public IInAppUpdateChecker, public IInitializableService {
+class InAppUpdateChecker : public IInAppUpdateChecker, public IInitializableService, public IAwaitsPlayer {
 public:
     static constexpr const char* LastSoftUpdateDateKey = "lastSoftUpdateDate";
     static constexpr const char* HeaderText = "Update your app";
@@ -59,6 +60,8 @@ public:
     void InitializeService(Ioc::IServiceContainer& container, CompleteCallback onCompleteCallback,
                            ErrorCallback onErrorCallback) override;
 
+    // True while its popup waits for the player: the queue's watch and the start-up watch wait too.
+    bool IsAwaitingPlayer() const override { return waitingForPlayer; }
     bool IsForcedUpdate() const { return isForcedUpdate; }
     const std::optional<std::string>& StoreVersion() const { return storeVersion; }
 
@@ -82,6 +85,6 @@ private:
 };
 
 MODULES_TYPE(InAppUpdateChecker, "Modules.General.InAppUpdate.InAppUpdateChecker",
-             .Bases<IInAppUpdateChecker, IInitializableService>().Attribute(InitQueueServiceAttribute::Of<IInAppUpdateChecker>(3)))
+             .Bases<IInAppUpdateChecker, IInitializableService, IAwaitsPlayer>().Attribute(InitQueueServiceAttribute::Of<IInAppUpdateChecker>(3)))
 
 }  // namespace Modules::General::InAppUpdate

@@ -5,6 +5,7 @@
 #include "core/ioc/IServiceContainer.h"
 #include "core/system/CancellationToken.h"
 #include "core/system/Task.h"
+#include "engine/os/Files.h"
 #include "engine/os/JsonLimits.h"
 #include "engine/os/Log.h"
 #include "engine/runtime/MainThreadQueue.h"
@@ -56,6 +57,35 @@ GeoService::Settings GeoService::Settings::FromEnvironment() {
     Settings settings;
     if (const char* endpoint = std::getenv("TAVOLIN_GEO_ENDPOINT")) settings.endpoint = endpoint;
     if (const char* credential = std::getenv("TAVOLIN_GEO_CREDENTIAL")) settings.credential = credential;
+    return settings;
+}
+
+GeoService::Settings GeoService::Settings::ForLaunch(const std::filesystem::path& dataFolder,
+                                                    const std::string& endpointOption) {
+    Settings settings;
+    const std::filesystem::path file = dataFolder / SettingsFileName;
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        std::string why;
+        std::optional<json> root;
+        if (auto text = loom::Files::Read(file, loom::Files::kSmallReadLimit)) root = loom::ParseOutsideJson(*text, {}, &why);
+        auto member = [&root](const char* name) -> std::string {
+            auto it = root->find(name);
+            return it != root->end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        if (root && root->is_object()) {
+            settings.endpoint = member("endpoint");
+            settings.credential = member("credential");
+        } else {
+            // Its content is never logged: it holds the credential.
+            loom::Log::Warning(std::string("[GeoService] The geo settings file ") + file.string() + " is unreadable" +
+                               (why.empty() ? std::string() : " (" + why + ")") + "; it is ignored.");
+        }
+    }
+    const Settings environment = FromEnvironment();
+    if (!environment.endpoint.empty()) settings.endpoint = environment.endpoint;
+    if (!environment.credential.empty()) settings.credential = environment.credential;
+    if (!endpointOption.empty()) settings.endpoint = endpointOption;
     return settings;
 }
 

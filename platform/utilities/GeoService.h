@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,12 @@ public:
         std::string credential;  // sent as "Authorization: Basic <credential>", never logged
         // TAVOLIN_GEO_ENDPOINT and TAVOLIN_GEO_CREDENTIAL from the environment.
         static Settings FromEnvironment();
+        // The launch's settings: the settings file of the data folder, then the environment over it,
+        // then `endpointOption` (a launch option) when set.
+        static Settings ForLaunch(const std::filesystem::path& dataFolder, const std::string& endpointOption);
     };
+    // Beside the player's data, outside the repository: {"endpoint": "...", "credential": "..."}.
+    static constexpr const char* SettingsFileName = "geo-settings.json";
     static Settings& CurrentSettings();
 
     // The two-letter code of a reply, when its status is SUCCESS and the code is two ASCII letters.

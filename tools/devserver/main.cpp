@@ -2,9 +2,12 @@
 // manual run:
 //   --manifests DIR      files of DIR by path (e.g. DIR/android/tavolin.json), with an ETag and 304s
 //   --geo-code CC        GET /api/geo answers SUCCESS with that country code
+//   --geo-credential C   ... and 401 unless the request carries "Authorization: Basic C"
 //   --store-version V    GET /store/apps/details answers a page holding [[["V"]]
 //   --port N             the port (default 8765)
-// Start the game with --ab-endpoint http://127.0.0.1:N (and the geo and store settings) to use it.
+// Start the game with --ab-endpoint http://127.0.0.1:N, --geo-endpoint http://127.0.0.1:N/api and
+// --store-host http://127.0.0.1:N to use it; the geo credential comes from geo-settings.json of the
+// game's data folder (tools/devserver/geo-settings.json is a dummy to copy there) or TAVOLIN_GEO_CREDENTIAL.
 #include <httplib.h>
 
 #include <cstdio>
@@ -39,7 +42,8 @@ fs::path Resolve(const fs::path& root, const std::string& requestPath) {
 }
 
 int Usage() {
-    std::cerr << "usage: tavolin_devserver [--port N] [--manifests DIR] [--geo-code CC] [--store-version V]\n";
+    std::cerr << "usage: tavolin_devserver [--port N] [--manifests DIR] [--geo-code CC] [--geo-credential C] "
+                 "[--store-version V]\n";
     return 2;
 }
 
@@ -47,7 +51,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     int port = 8765;
-    std::string manifests, geoCode, storeVersion;
+    std::string manifests, geoCode, geoCredential, storeVersion;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
         if (option == "--port") port = std::atoi(value.c_str());
         else if (option == "--manifests") manifests = value;
         else if (option == "--geo-code") geoCode = value;
+        else if (option == "--geo-credential") geoCredential = value;
         else if (option == "--store-version") storeVersion = value;
         else return Usage();
     }
@@ -62,7 +67,11 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     if (!geoCode.empty()) {
-        server.Get("/api/geo", [geoCode](const httplib::Request&, httplib::Response& res) {
+        server.Get("/api/geo", [geoCode, geoCredential](const httplib::Request& req, httplib::Response& res) {
+            if (!geoCredential.empty() && req.get_header_value("Authorization") != "Basic " + geoCredential) {
+                res.status = 401;
+                return;
+            }
             res.set_content(R"({"status":"SUCCESS","place":{"address":{"country_code":")" + geoCode + "\"}}}",
                             "application/json");
         });

@@ -218,6 +218,14 @@ TEST(LaunchOptions, ReadsTheCommandLine) {
         {{"--help=1"}, false, nullptr},
         {{"--seconds"}, false, nullptr},
         {{"--bogus"}, false, nullptr},
+        {{"--ab-endpoint", "http://127.0.0.1:8765", "--geo-endpoint=http://localhost:8765/api", "--store-host",
+          "http://[::1]:8765"},
+         true, "endpoints"},
+        {{"--ab-endpoint", "https://ab.example.com"}, false, nullptr},
+        {{"--geo-endpoint", "http://10.0.0.1/api"}, false, nullptr},
+        {{"--store-host", "http://127.0.0.1.example.com"}, false, nullptr},
+        {{"--store-host", "file:///etc/passwd"}, false, nullptr},
+        {{"--ab-endpoint"}, false, nullptr},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"tavolin"};
@@ -236,6 +244,10 @@ TEST(LaunchOptions, ReadsTheCommandLine) {
             EXPECT_EQ(o.seconds, 2.5);
             EXPECT_EQ(o.scene, "MainScene");
             EXPECT_EQ(o.dataDir, "/tmp/x");
+        } else if (check == "endpoints") {
+            EXPECT_EQ(o.abEndpoint, "http://127.0.0.1:8765");
+            EXPECT_EQ(o.geoEndpoint, "http://localhost:8765/api");
+            EXPECT_EQ(o.storeHost, "http://[::1]:8765");
         } else {
             EXPECT_TRUE(o.help);
         }

@@ -122,6 +122,7 @@ TEST_F(InAppUpdateCheckerTest, DecidesFromTheStorePageAndTheRules) {
             continue;
         }
         EXPECT_TRUE(PlayerAnswerWait::IsWaiting());
+        EXPECT_TRUE(checker->IsAwaitingPlayer());
         EXPECT_EQ(checker->IsForcedUpdate(), c.forcedPopup);
         ASSERT_FALSE(bridge->Popups().empty());
         const NativePopup popup = bridge->Popups().back();
@@ -169,6 +170,7 @@ TEST_F(InAppUpdateCheckerTest, ASoftUpdateWaitsSevenWholeDaysAndRemindLaterLetsT
         bridge->Popups().back().proxies[2]();  // "Remind later"
         EXPECT_EQ(answer, std::optional<bool>(true));
         EXPECT_FALSE(PlayerAnswerWait::IsWaiting());
+        EXPECT_FALSE(checker->IsAwaitingPlayer());
     }
 }
 

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +107,36 @@ TEST_F(GeoServiceTest, AStalledLookupEndsFalseAtTenSeconds) {
     clock.AdvanceMilliseconds(1);
     ASSERT_TRUE(loom::testing::PumpUntil([&] { return answer->has_value(); }));
     EXPECT_FALSE(**answer);
+}
+
+// The settings of a launch: the data folder's file, the environment over it, the launch option over both.
+TEST_F(GeoServiceTest, LaunchSettingsComeFromTheFileTheEnvironmentAndTheOption) {
+    const auto file = folder.Path() / GeoService::SettingsFileName;
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::trunc) << text; };
+    ::unsetenv("TAVOLIN_GEO_ENDPOINT");
+    ::unsetenv("TAVOLIN_GEO_CREDENTIAL");
+
+    GeoService::Settings settings = GeoService::Settings::ForLaunch(folder.Path(), "");
+    EXPECT_EQ(settings.endpoint, "");
+    EXPECT_EQ(settings.credential, "");
+
+    write(R"({"endpoint": "http://127.0.0.1:1/api", "credential": "c2VjcmV0"})");
+    settings = GeoService::Settings::ForLaunch(folder.Path(), "http://127.0.0.1:2/api");
+    EXPECT_EQ(settings.endpoint, "http://127.0.0.1:2/api");
+    EXPECT_EQ(settings.credential, "c2VjcmV0");
+
+    ::setenv("TAVOLIN_GEO_CREDENTIAL", "ZW52", 1);
+    settings = GeoService::Settings::ForLaunch(folder.Path(), "");
+    ::unsetenv("TAVOLIN_GEO_CREDENTIAL");
+    EXPECT_EQ(settings.endpoint, "http://127.0.0.1:1/api");
+    EXPECT_EQ(settings.credential, "ZW52");
+
+    // An unreadable file counts as none, and its content is not logged.
+    write(R"({"credential": "c2VjcmV0", )");
+    settings = GeoService::Settings::ForLaunch(folder.Path(), "");
+    EXPECT_EQ(settings.credential, "");
+    EXPECT_EQ(log.Count(loom::LogLevel::Warning, "geo settings file"), 1u);
+    EXPECT_EQ(log.Count(loom::LogLevel::Warning, "c2VjcmV0"), 0u);
 }
 
 }  // namespace
