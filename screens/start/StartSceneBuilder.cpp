@@ -24,6 +24,7 @@
 #include "screens/coins/CoinsBlockUIController.h"
 #include "screens/colors/StartSceneColorSchemeChanger.h"
 #include "screens/help/HelpPopupBuilder.h"
+#include "screens/layout/CanvasLayoutController.h"
 #include "screens/main/MainButtonController.h"
 #include "screens/main/ScreenWidgets.h"
 #include "screens/main/TopMenuBarController.h"
@@ -234,15 +235,26 @@ StartScene Build() {
     background->Rect()->Stretch();
     colors->_imagesToBeWhite.push_back(background);
 
+    // Everything but the background and the popups keeps to the safe area; a change of the window's
+    // shape re-lays the pager and the tab highlight.
+    SceneObject* safe = W::CreateElement(root, "SafeArea", {1080, 1920});
+    RT(safe)->Stretch();
+    out.content = safe;
+    auto* layout = root->AddComponent<CanvasLayoutController>();
+    layout->_contentTransform = RT(safe);
+
     auto* manager = root->AddComponent<StartSceneButtonManager>();
     out.manager = manager;
+    layout->Fitted().Add([h = loom::Handle<StartSceneButtonManager>(manager)] {
+        if (StartSceneButtonManager* m = h.Get()) m->Relayout();
+    });
     SceneObject* popups = W::CreateElement(root, "Popups", {1080, 1920});
     RT(popups)->Stretch();
-    const StartPageContext scene{root, popups, canvas, manager, colors};
+    const StartPageContext scene{safe, popups, canvas, manager, colors};
 
     BuildPager(StartPages::Registered(), scene);
-    BuildCaption(root, manager, colors);
-    BuildTopBarAndMainButton(root, manager, colors);
+    BuildCaption(safe, manager, colors);
+    BuildTopBarAndMainButton(safe, manager, colors);
     BuildTabBar(scene);
     popups->SetSiblingIndex(root->ChildCount() - 1);  // over the pages, the bars and the main button
     BuildPopups(popups, canvas, manager);

@@ -223,10 +223,7 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
     co_await std::move(bonusShowing);
 
     // The first page.
-    if (loom::Canvas* canvas = mainCanvas.Get()) {
-        const float scale = canvas->ScaleFactor();
-        if (scale > 0) _screenWidth = canvas->PixelSize().x / scale;
-    }
+    MeasureScreenWidth();
     UpdateCoinsNumber();
     UpdateDailyTimerTextAndCells();
     for (const auto& label : _bottomPanelText)
@@ -433,6 +430,27 @@ loom::RectTransform* StartSceneButtonManager::View(Page page) const {
     const int index = static_cast<int>(page) - 1;
     if (index < 0 || index >= static_cast<int>(_viewsRT.size())) return nullptr;
     return _viewsRT[static_cast<std::size_t>(index)].Get();
+}
+
+void StartSceneButtonManager::MeasureScreenWidth() {
+    if (loom::Canvas* canvas = mainCanvas.Get()) {
+        const float scale = canvas->ScaleFactor();
+        if (scale > 0) _screenWidth = canvas->PixelSize().x / scale;
+    }
+}
+
+void StartSceneButtonManager::Relayout() {
+    MeasureScreenWidth();
+    if (_currentViewState != Page::Undefined) PlaceViews(_currentViewState);
+    loom::RectTransform* highlight = _bottomPanel.Get();
+    if (!highlight || highlightedTab_ < 0 || highlightedTab_ >= static_cast<int>(_bottomPanelText.size())) return;
+    if (loom::Text* label = _bottomPanelText[static_cast<std::size_t>(highlightedTab_)].Get()) {
+        loom::Tweens::KillTweensOf(highlight);
+        highlight->SetLocalScale({1, 1, 1});
+        loom::Vec3 p = highlight->Position();
+        p.x = label->GetTransform().Position().x;
+        highlight->SetPosition(p);
+    }
 }
 
 void StartSceneButtonManager::PlaceViews(Page shown) {

@@ -142,6 +142,9 @@ public:
     void UpdateDailyTimerTextAndCells();
     void UpdateDailyState();
     void SwitchToViewState(Page page);
+    // The screen changed its shape: the pages and the tab highlight take their places for the canvas's
+    // new width (a slide under way ends at once).
+    void Relayout();
     void ProcessDailyCoinReward();
     void PlayButtonPressed();
     void DailyPlayButtonPressed();
@@ -177,6 +180,7 @@ private:
     void Subscribe(bool on);
     void SwitchBottomPanelTo(int tab);
     void PlaceViews(Page shown);
+    void MeasureScreenWidth();
     void TriggerAppearance(Page page, Page old);
     void OpenMainButton();
     void CloseMainButton();

@@ -77,16 +77,23 @@ TEST_F(BasePopupTest, CanvasContentFollowsTheSafeAreaAndTheBannerPlace) {
     loom::Screen::SetSafeArea(loom::Rect(0, 100, 1000, 1800));  // 5% cut off at top and bottom
     loom::Canvas* canvas = loom::Widgets::CreateCanvas("Canvas");
     auto* content = loom::Widgets::CreateElement(&canvas->Owner(), "Content")->GetComponent<loom::RectTransform>();
+    content->Stretch();
     auto* holder = loom::SceneObject::Create("Layout", &canvas->Owner());
     holder->SetActive(false);
     auto* layout = holder->AddComponent<CanvasLayoutController>();
     layout->_contentTransform = content;
     layout->screenScaleFactor = 2;
     holder->SetActive(true);
-    EXPECT_FLOAT_EQ(layout->safeArea().bottom, 1920 * 0.05f);
-    EXPECT_FLOAT_EQ(layout->safeArea().top, 1920 * 0.05f);
-    layout->SetIgnoreBanner(false);  // 50 x 2 / 2000 more: 5% of the reference height
-    EXPECT_FLOAT_EQ(layout->safeArea().bottom, 1920 * 0.10f);
+    // The canvas keeps its whole 1080 x 1920 box in view: on this narrow screen the width decides,
+    // so the canvas is 1080 x 2160 units and the margins are in those units.
+    ASSERT_FLOAT_EQ(canvas->SizeInUnits().y, 2160);
+    EXPECT_FLOAT_EQ(layout->safeArea().bottom, 2160 * 0.05f);
+    EXPECT_FLOAT_EQ(layout->safeArea().top, 2160 * 0.05f);
+    // The content's edges are the safe area's, in pixels.
+    EXPECT_NEAR(content->WorldBounds().y, 100, 0.5);
+    EXPECT_NEAR(content->WorldBounds().Max().y, 1900, 0.5);
+    layout->SetIgnoreBanner(false);  // 50 x 2 / 2000 more: 5% of the height
+    EXPECT_FLOAT_EQ(layout->safeArea().bottom, 2160 * 0.10f);
 
     loom::Screen::SetSafeArea(loom::Rect(50, 0, 900, 2000));  // the cut-out moved to the sides
     driver_.RunFrames(3);

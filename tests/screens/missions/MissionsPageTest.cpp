@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/os/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -187,28 +189,42 @@ TEST(MissionsPageRules, RewardsFlyOneCoinForOneUpToTenThenOneForFive) {
     }
 }
 
-// The page in both looks at a phone and a tablet shape.
-class MissionsPagePicture : public MissionsPage, public ::testing::WithParamInterface<bool> {};
+// The page in both looks in a 9:19.5 phone window and a 3:4 tablet window.
+struct PictureCase {
+    bool dark;
+    int width, height;
+};
+
+class MissionsPagePicture : public MissionsPage, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(MissionsPagePicture, DrawsInTheLook) {
-    const bool dark = GetParam();
-    if (dark) sp_->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Dark);
+    const PictureCase shape = GetParam();
+    sdl_->Device().Resize(shape.width, shape.height);
+    loom::Screen::SetSize(shape.width, shape.height);
+    if (shape.dark) sp_->SetColorChemeSetting(TvConstants::ColorSchemeSetting::Dark);
     ReturningPlayer();
     sp_->SetCurrentLevel(11);
     sp_->SetHintsUsed(4);
     Open();
     const auto palette = ColorManager::Palette();
-    const loom::Color background = dark ? palette.darkColor : palette.lightColor;
-    const loom::Color foreground = dark ? palette.lightColor : palette.darkColor;
-    Save(std::string("missions-") + (dark ? "dark" : "light") + ".png");
-    EXPECT_TRUE(Near(sdl_->Device().PixelAt(4, 470), background));
-    // The claim button's body and the filled part of a bar in the foreground colour.
-    EXPECT_TRUE(Near(PixelAt(Row(3)->_claimButton.Get(), -70, 0), foreground));
-    EXPECT_TRUE(Near(PixelAt(&Row(4)->_movingBar->Owner(), -80, 0), foreground));
-    EXPECT_TRUE(Near(PixelAt(&Row(4)->_movingBar->Owner(), 80, 0), background));
+    const loom::Color background = shape.dark ? palette.darkColor : palette.lightColor;
+    const loom::Color foreground = shape.dark ? palette.lightColor : palette.darkColor;
+    Save(fmt::format("missions-{}x{}-{}.png", shape.width, shape.height, shape.dark ? "dark" : "light"));
+    EXPECT_TRUE(Near(sdl_->Device().PixelAt(4, shape.height / 2), background));
+    // The claim button's body and the filled part of a bar in the foreground colour, the rest of the
+    // bar in the background's. Offsets are in canvas units.
+    const float scale = Find("Pages")->TransformAs<loom::RectTransform>()->WorldBounds().width / 1080;
+    EXPECT_TRUE(Near(PixelAt(Row(3)->_claimButton.Get(), -140 * scale, 0), foreground));
+    EXPECT_TRUE(Near(PixelAt(&Row(4)->_movingBar->Owner(), -160 * scale, 0), foreground));
+    EXPECT_TRUE(Near(PixelAt(&Row(4)->_movingBar->Owner(), 160 * scale, 0), background));
+    loom::Screen::SetSize(loom::Screen::kDefaultWidth, loom::Screen::kDefaultHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, MissionsPagePicture, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+INSTANTIATE_TEST_SUITE_P(LooksAndShapes, MissionsPagePicture,
+                         ::testing::Values(PictureCase{false, 540, 1170}, PictureCase{true, 540, 1170}, PictureCase{false, 768, 1024},
+                                           PictureCase{true, 768, 1024}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             return fmt::format("{}x{}{}", info.param.width, info.param.height, info.param.dark ? "Dark" : "Light");
+                         });
 
 }  // namespace

@@ -93,7 +93,7 @@ protected:
     }
 
     loom::SceneObject* Find(const std::string& path) {
-        loom::SceneObject* node = scene_.canvas;
+        loom::SceneObject* node = scene_.content ? scene_.content : scene_.canvas;
         std::size_t start = 0;
         while (node && start <= path.size()) {
             const std::size_t slash = path.find('/', start);
