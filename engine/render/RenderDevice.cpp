@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace loom {
@@ -139,7 +140,103 @@ bool AsRectCopy(const DrawVertex* v, std::uint32_t count, const int* idx, std::u
     return true;
 }
 
+// The pixels whose centres lie in [a, b): the rule the triangle path follows, so that pieces sharing an
+// edge meet without a gap or an overlap.
+int PixelEdge(float a) { return static_cast<int>(std::ceil(a - 0.5f)); }
+
+// One axis-aligned, evenly coloured quad of an item (vertices v[0..3] as DrawList makes them), as a
+// screen rectangle in whole pixels and the texture region it shows.
+struct FlatQuad {
+    SDL_Rect dst;
+    float u0, v0, u1, v1;  // texture pixels; u0 < u1 and v0 < v1 are not promised
+    Uint8 r, g, b, a;
+};
+
+bool AsFlatQuad(const DrawVertex* v, const Texture& tex, FlatQuad& q) {
+    constexpr float e = 1e-3f;
+    auto eq = [](float a, float b) { return std::fabs(a - b) < e; };
+    if (!(eq(v[0].y, v[1].y) && eq(v[1].x, v[2].x) && eq(v[2].y, v[3].y) && eq(v[3].x, v[0].x))) return false;
+    if (!(eq(v[0].u, v[3].u) && eq(v[1].u, v[2].u) && eq(v[0].v, v[1].v) && eq(v[2].v, v[3].v))) return false;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
+    const int x0 = PixelEdge(std::min(v[0].x, v[1].x)), x1 = PixelEdge(std::max(v[0].x, v[1].x));
+    const int y0 = PixelEdge(std::min(v[0].y, v[2].y)), y1 = PixelEdge(std::max(v[0].y, v[2].y));
+    q.dst = {x0, y0, x1 - x0, y1 - y0};
+    q.u0 = v[0].u * tex.Width();
+    q.u1 = v[1].u * tex.Width();
+    q.v0 = v[0].v * tex.Height();
+    q.v1 = v[2].v * tex.Height();
+    q.r = v[0].r;
+    q.g = v[0].g;
+    q.b = v[0].b;
+    q.a = v[0].a;
+    return true;
+}
+
 }  // namespace
+
+// Items made of axis-aligned quads (plain and nine-sliced images) are drawn piece by piece: a piece
+// over wholly clear texture pixels is skipped, one over wholly opaque white pixels is a fill of its
+// tint, and the rest are rectangle copies. The software renderer fills many times faster than it
+// draws triangles, and most of a panel's area is its plain middle.
+bool RenderDevice::DrawAsQuads(const DrawList::Item& it, const DrawVertex* v, const int* idx, const std::function<void()>& before) {
+    if (!it.texture || !it.texture->HasCoverage() || it.vertexCount == 0 || it.vertexCount % 4 != 0 ||
+        it.indexCount != it.vertexCount / 4 * 6)
+        return false;
+    const std::uint32_t quads = it.vertexCount / 4;
+    if (quads > kMaxQuadsPerItem) return false;
+    FlatQuad pieces[kMaxQuadsPerItem];
+    for (std::uint32_t q = 0; q < quads; ++q) {
+        for (int k = 0; k < 6; ++k) {
+            const int i = idx[q * 6 + k] - static_cast<int>(q * 4);
+            if (i < 0 || i > 3) return false;
+        }
+        if (!AsFlatQuad(v + q * 4, *it.texture, pieces[q])) return false;
+    }
+    before();
+    SDL_Texture* raw = it.texture->Raw();
+    for (std::uint32_t q = 0; q < quads; ++q) {
+        const FlatQuad& p = pieces[q];
+        if (p.dst.w <= 0 || p.dst.h <= 0) continue;
+        const float su = std::min(p.u0, p.u1), sv = std::min(p.v0, p.v1);
+        const float sw = std::fabs(p.u1 - p.u0), sh = std::fabs(p.v1 - p.v0);
+        // The texture pixels the piece samples.
+        const int tx0 = static_cast<int>(std::floor(su + 1e-3f)), ty0 = static_cast<int>(std::floor(sv + 1e-3f));
+        const int tx1 = std::max(tx0 + 1, static_cast<int>(std::ceil(su + sw - 1e-3f)));
+        const int ty1 = std::max(ty0 + 1, static_cast<int>(std::ceil(sv + sh - 1e-3f)));
+        bool white = false;
+        const int alpha = it.texture->UniformAlpha(tx0, ty0, tx1, ty1, white);
+        if (alpha == 0 || p.a == 0) continue;
+        if (alpha == 255 && white) {
+            SDL_SetRenderDrawBlendMode(renderer_, p.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, p.r, p.g, p.b, p.a);
+            SDL_RenderFillRect(renderer_, &p.dst);
+            ++drawCalls_;
+            continue;
+        }
+        auto whole = [](float x) { return std::fabs(x - std::round(x)) < 1e-3f; };
+        if (!whole(su) || !whole(sv) || !whole(sw) || !whole(sh) || sw < 1 || sh < 1) {
+            // Part of a texture pixel: through the triangles, as the whole item would have gone.
+            const DrawVertex quad[4] = {v[q * 4], v[q * 4 + 1], v[q * 4 + 2], v[q * 4 + 3]};
+            const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, raw, reinterpret_cast<const SDL_Vertex*>(quad), 4, quadIndices, 6);
+            ++drawCalls_;
+            continue;
+        }
+        int flip = SDL_FLIP_NONE;
+        if ((v[q * 4 + 1].x - v[q * 4].x) * (p.u1 - p.u0) < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if ((v[q * 4 + 2].y - v[q * 4].y) * (p.v1 - p.v0) < 0) flip |= SDL_FLIP_VERTICAL;
+        const SDL_Rect src{static_cast<int>(std::lround(su)), static_cast<int>(std::lround(sv)), static_cast<int>(std::lround(sw)),
+                           static_cast<int>(std::lround(sh))};
+        SDL_SetTextureColorMod(raw, p.r, p.g, p.b);
+        SDL_SetTextureAlphaMod(raw, p.a);
+        SDL_RenderCopyEx(renderer_, raw, &src, &p.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(raw, 255, 255, 255);
+        SDL_SetTextureAlphaMod(raw, 255);
+        ++drawCalls_;
+    }
+    return true;
+}
 
 void RenderDevice::Submit(DrawList& list) {
     ++drawSerial_;
@@ -148,7 +245,7 @@ void RenderDevice::Submit(DrawList& list) {
     const auto& verts = list.Vertices();
     const auto& idx = list.Indices();
     const Texture* batchTexture = nullptr;
-    auto flush = [&] {
+    const std::function<void()> flush = [&] {
         if (scratchIndices_.empty()) return;
         SDL_RenderGeometry(renderer_, batchTexture ? batchTexture->Raw() : nullptr,
                            reinterpret_cast<const SDL_Vertex*>(scratchVertices_.data()),
@@ -160,6 +257,7 @@ void RenderDevice::Submit(DrawList& list) {
     };
     for (const auto& it : items) {
         const DrawVertex* v = verts.data() + it.firstVertex;
+        if (DrawAsQuads(it, v, idx.data() + it.firstIndex, flush)) continue;
         SDL_Rect src;
         SDL_FRect dst;
         SDL_RendererFlip flip;
@@ -236,7 +334,9 @@ TexturePtr RenderDevice::CreateTexture(const AlphaImage& image) {
     SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(t, image.width, image.height);
+    auto texture = std::make_shared<Texture>(t, image.width, image.height);
+    texture->KeepCoverage(image);
+    return texture;
 }
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {

@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -86,6 +87,10 @@ private:
     RenderDevice() = default;
     void CreateTarget(int width, int height);
     const Texture* Shape(int kind, int size, int border);
+    static constexpr std::uint32_t kMaxQuadsPerItem = 9;  // a nine-sliced image
+    // Draws the item piece by piece when it is made of axis-aligned quads (calling `before` first);
+    // false, drawing nothing, when it is not.
+    bool DrawAsQuads(const DrawList::Item& item, const DrawVertex* vertices, const int* indices, const std::function<void()>& before);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

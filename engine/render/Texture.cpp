@@ -20,6 +20,40 @@ Texture::~Texture() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+namespace {
+constexpr int kMaxCoveragePixels = 1 << 20;  // larger pictures are drawn by their pixels
+constexpr int kMaxScannedPixels = 1 << 14;   // a region larger than this is not scanned
+}  // namespace
+
+void Texture::KeepCoverage(const AlphaImage& image) {
+    alpha_.clear();
+    white_.clear();
+    if (image.width != width_ || image.height != height_ || width_ * height_ > kMaxCoveragePixels) return;
+    const std::size_t n = image.pixels.size();
+    alpha_.resize(n);
+    white_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        alpha_[i] = static_cast<std::uint8_t>(image.pixels[i] >> 24);
+        white_[i] = (image.pixels[i] & 0xffffffu) == 0xffffffu;
+    }
+}
+
+int Texture::UniformAlpha(int x0, int y0, int x1, int y1, bool& white) const {
+    white = false;
+    if (alpha_.empty() || x0 < 0 || y0 < 0 || x1 > width_ || y1 > height_ || x0 >= x1 || y0 >= y1) return -1;
+    if ((x1 - x0) * (y1 - y0) > kMaxScannedPixels) return -1;
+    const std::uint8_t a = alpha_[static_cast<std::size_t>(y0) * width_ + x0];
+    bool allWhite = true;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
+            if (alpha_[i] != a) return -1;
+            allWhite = allWhite && white_[i];
+        }
+    white = allWhite;
+    return a;
+}
+
 SpritePtr Sprite::Create(std::string name, AlphaImage pixels, float pixelsPerUnit, Vec2 pivot) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);

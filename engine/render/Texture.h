@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -31,10 +32,21 @@ public:
     // Unique for the process's life (an address may be reused by a later texture; this is not).
     std::uint64_t Serial() const { return serial_; }
 
+    // Keeps what the drawing needs to know of a small picture's pixels (their alpha, and whether they
+    // are white), so that a region that is wholly opaque white can be drawn as a fill of its tint and a
+    // wholly clear one not at all.
+    void KeepCoverage(const AlphaImage& image);
+    // The alpha every pixel of [x0, x1) x [y0, y1) has, or -1 when they differ, the region is large or
+    // out of the picture, or no coverage is kept. `white`: all those pixels are white.
+    int UniformAlpha(int x0, int y0, int x1, int y1, bool& white) const;
+    bool HasCoverage() const { return !alpha_.empty(); }
+
 private:
     SDL_Texture* texture_;
     int width_, height_;
     std::uint64_t serial_;
+    std::vector<std::uint8_t> alpha_;  // row-major, when kept
+    std::vector<bool> white_;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -65,6 +65,56 @@ TEST(RenderDevice, HeadlessDrawsShapesFillsAndSavesPictures) {
     std::filesystem::remove_all(dir);
 }
 
+// Nine-sliced panels are drawn piece by piece (fills for their plain middles, copies for their edges):
+// placed on fractions of a pixel, the pieces still meet without a seam, a ring's middle stays clear,
+// and a see-through tint blends over what is below.
+TEST(RenderDevice, SlicedPanelsMeetWithoutSeamsAtAnyPlacement) {
+    auto dev = RenderDevice::CreateHeadless(300, 120);
+    const Color background = Color::FromHex(0x202020);
+    const Color tint = Color::FromHex(0x30a050);
+    for (float offset : {0.0f, 0.25f, 0.5f, 0.73f}) {
+        DrawList list;
+        dev->Clear(background);
+        dev->AddShape(list, ShapeKind::RoundedRectangle, Screen(120), {10.0f + offset, 10.0f + offset, 130.3f, 100.6f}, 18, 0, tint);
+        dev->AddShape(list, ShapeKind::RoundedRectangle, Screen(120), {160.0f + offset, 10.0f + offset, 130, 100}, 18, 6, tint);
+        Color halfWhite = Color::White();
+        halfWhite.a = 0.5f;
+        list.SetSortKey(0, 1);
+        dev->AddShape(list, ShapeKind::RoundedRectangle, Screen(120), {40.0f + offset, 40.0f + offset, 60, 40}, 8, 0, halfWhite);
+        dev->Submit(list);
+        SurfacePtr frame = dev->Capture();
+        ASSERT_TRUE(frame);
+        auto pixel = [&](int x, int y) {
+            const auto* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+            return reinterpret_cast<const Uint32*>(row)[x] & 0xffffffu;
+        };
+        const Uint32 tinted = 0x30a050, clear = 0x202020;
+        // The filled panel from side to side and from top to bottom, away from its corners and the
+        // half-white card: across the joins of its middle and its edges.
+        const auto card = [](int x, int y) { return x >= 38 && x <= 102 && y >= 38 && y <= 82; };
+        for (int y = 31; y < 92; ++y)
+            for (int x = 12; x < 139; ++x)
+                if (!card(x, y)) {
+                    ASSERT_EQ(pixel(x, y), tinted) << "offset " << offset << " at " << x << "," << y;
+                }
+        for (int x = 31; x < 121; ++x)
+            for (int y = 12; y < 109; ++y)
+                if (!card(x, y)) {
+                    ASSERT_EQ(pixel(x, y), tinted) << "offset " << offset << " at " << x << "," << y;
+                }
+        // The ring: its middle shows the background, its sides are tinted.
+        for (int y = 20; y < 100; ++y)
+            for (int x = 180; x < 271; ++x) ASSERT_EQ(pixel(x, y), clear) << "offset " << offset << " at " << x << "," << y;
+        EXPECT_EQ(pixel(163, 60), tinted) << offset;
+        EXPECT_EQ(pixel(287, 60), tinted) << offset;
+        // The half-white card over the green: halfway between the two in each channel.
+        const Uint32 mixed = pixel(70, 60);
+        EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xff), (0x30 + 0xff) / 2, 2) << offset;
+        EXPECT_NEAR(static_cast<int>((mixed >> 8) & 0xff), (0xa0 + 0xff) / 2, 2) << offset;
+        EXPECT_NEAR(static_cast<int>(mixed & 0xff), (0x50 + 0xff) / 2, 2) << offset;
+    }
+}
+
 TEST(RenderDevice, RadialFillKeepsTheSweptSector) {
     auto dev = RenderDevice::CreateHeadless(100, 100);
     DrawList list;
