@@ -1,9 +1,14 @@
 #include "analytics/abtest/AbTestService.h"
 
+#include <algorithm>
+#include <fstream>
+
+#include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/ioc/IServiceContainer.h"
 #include "core/state/DataStateService.h"
 #include "core/system/CancellationToken.h"
 #include "core/system/Exceptions.h"
+#include "core/system/Object.h"
 #include "engine/os/Log.h"
 #include "engine/runtime/MainThreadQueue.h"
 
@@ -19,9 +24,58 @@ Modules::General::Event<void()>& AbTestService::OnAbTestServiceInitialized() {
     return event;
 }
 
-AbTestService& AbTestService::Instance() {
-    static AbTestService instance;
+namespace {
+std::unique_ptr<AbTestService>& InstanceSlot() {
+    static std::unique_ptr<AbTestService> instance;
     return instance;
+}
+
+// Merges `from` into `into`: lists as a union (the elements `into` lacks appended in order), objects
+// member by member, anything else replaced.
+void MergeDump(nlohmann::json& into, const nlohmann::json& from) {
+    if (into.is_object() && from.is_object()) {
+        for (auto it = from.begin(); it != from.end(); ++it) {
+            auto found = into.find(it.key());
+            if (found == into.end()) into[it.key()] = it.value();
+            else MergeDump(*found, it.value());
+        }
+    } else if (into.is_array() && from.is_array()) {
+        for (const auto& element : from)
+            if (std::find(into.begin(), into.end(), element) == into.end()) into.push_back(element);
+    } else {
+        into = from;
+    }
+}
+}  // namespace
+
+AbTestService& AbTestService::Instance() {
+    auto& slot = InstanceSlot();
+    if (!slot) slot = std::make_unique<AbTestService>();
+    return *slot;
+}
+
+void AbTestService::ResetInstanceForTesting() { InstanceSlot().reset(); }
+
+bool AbTestService::DumpTestsData(const std::filesystem::path& path, const std::vector<std::shared_ptr<Abs::IAbTestData>>& objects) {
+    using Modules::General::Abstraction::AbTestDataFieldsAttribute;
+    nlohmann::json merged = nlohmann::json::object();
+    for (const auto& data : objects) {
+        if (!data) continue;
+        const Modules::General::Type* type = Modules::General::ObjectOf(data).GetType();
+        const auto* fields = type ? type->GetAttribute<AbTestDataFieldsAttribute>() : nullptr;
+        if (!fields) continue;
+        nlohmann::json object = nlohmann::json::object();
+        for (const auto& field : fields->fields) field.encode(*data, object);
+        MergeDump(merged, object);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << merged.dump();
+    out.flush();
+    if (!out) {
+        loom::Log::Error("[ABTest] The test data could not be written to " + path.string());
+        return false;
+    }
+    return true;
 }
 
 AbTestService::TestsDataMap AbTestService::TestsData() const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analytics/abtest/ApiClient.h"
 #include "analytics/abtest/IAbTestServiceSettings.h"
@@ -24,7 +26,17 @@ public:
     static constexpr const char* TestUrlToggleState = "test_url_toggle_state";
 
     static Modules::General::Event<void()>& OnAbTestServiceInitialized();
+    // A service object of its own, made on first use (the queue's service is another object).
     static AbTestService& Instance();
+    // Tests: the next Instance() is a new object.
+    static void ResetInstanceForTesting();
+
+    // Appends one JSON text to the file at `path`: the objects' properties merged in order into one
+    // object (a later value replaces an earlier one; lists are merged as a union, objects member by
+    // member). Objects of a class without a property record add nothing. False (logged) when the file
+    // cannot be written.
+    static bool DumpTestsData(const std::filesystem::path& path,
+                              const std::vector<std::shared_ptr<Modules::General::Abstraction::IAbTestData>>& objects);
 
     bool IsReady() const override { return status_ == AbTestServiceStatus::Ready; }
     AbTestServiceStatus Status() const { return status_; }

@@ -1,4 +1,5 @@
-// A/B benches: applying a large server manifest, one sampling lookup and the store page scan.
+// A/B benches: a whole start against a loopback server, applying a large server manifest, one sampling
+// lookup and the store page scan.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,11 +8,18 @@
 #include <vector>
 
 #include "analytics/abtest/AbTestManifest.h"
+#include "analytics/abtest/AbTestService.h"
+#include "analytics/abtest/AbTestServiceSettings.h"
 #include "analytics/abtest/SamplingService.h"
 #include "core/contracts/abtest/AbTestDataFields.h"
 #include "core/contracts/testdata/SamplingAbTestData.h"
+#include "core/state/DataStateService.h"
+#include "engine/os/Log.h"
+#include "engine/os/Paths.h"
 #include "engine/os/JsonLimits.h"
 #include "platform/inappupdate/StoreVersion.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/MainThreadPump.h"
 
 namespace bench_abtest {
 
@@ -57,6 +65,47 @@ void BM_AbManifestApply(benchmark::State& state) {
     state.SetLabel(std::to_string(text.size() / 1024) + " KB server form, 7 objects");
 }
 BENCHMARK(BM_AbManifestApply)->Unit(benchmark::kMicrosecond);
+
+// One service start, from Initialize to its completion on the main thread: the manifest fetched from a
+// loopback server (a 200 reply of a few groups), the group drawn, 7 objects filled, both forms stored.
+void BM_AbStartLoopback(benchmark::State& state) {
+    loom::ScopedDataFolder folder;
+    loom::LogCapture quiet;
+    loom::MainThreadQueue::RecordMainThread();
+    loom::testing::LoopbackHttpServer server;
+    json groups = json::object();
+    for (const char* g : {"A", "B", "C"}) groups[g] = {{"distributionPercent", 34}, {"Count", 7}, {"Name", g}};
+    const std::string body =
+        json{{"config", {{"Version", "3"}, {"Data", {{"Count", 5}, {"Levels", {1, 2, 3}}}}}},
+             {"ab_test", {{"percent", 100}, {"data", groups}}}}
+            .dump();
+    server.Respond("/android/tavolin.json", 200, body);
+    std::vector<std::shared_ptr<Abs::IAbTestData>> objects;
+    for (int i = 0; i < 7; ++i) objects.push_back(std::make_shared<BenchData>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* key : {"ab_service_data_storage", "ab_test_manifest_storage"})
+            Modules::General::DataStateService::Instance()->Remove(key);
+        auto settings = std::make_shared<AbTest::ApiClient::V2::AbTestServiceSettings>();
+        settings->SetEndpoint(server.BaseUrl());
+        settings->SetProjectName("tavolin");
+        settings->SetTestData(objects);
+        auto service = std::make_shared<AbTest::AbTestService>();
+        bool done = false;
+        state.ResumeTiming();
+        service->Initialize(settings, [&done] { done = true; });
+        if (!loom::testing::PumpUntil([&] { return done; })) {
+            state.SkipWithError("the start did not complete");
+            break;
+        }
+        if (service->CurrentGroupName() == "hardcoded") {
+            state.SkipWithError("no group was drawn");
+            break;
+        }
+    }
+    state.SetLabel(std::to_string(body.size()) + " B reply, 7 objects");
+}
+BENCHMARK(BM_AbStartLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SamplingFilterLookup(benchmark::State& state) {
     const auto& names = Abs::SamplingAbTestData::DefaultSamplingDropEvents();
