@@ -70,6 +70,9 @@ public:
 
     bool IsLoading() const;
     Languages CurrentLanguage() const { return _currentLang; }
+    // The language of the crosswords held (nothing before the first good load); a failed load
+    // leaves it as it was.
+    std::optional<Languages> HeldLanguage() const { return heldLang_; }
     // The checked database as held.
     const nlohmann::json& MainDB() const { return _mainDB; }
 

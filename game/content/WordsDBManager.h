@@ -80,6 +80,9 @@ public:
     Languages CurrentLanguage() const { return _currentLang; }
     // True while a loading routine runs.
     bool IsLoading() const;
+    // The language whose lists a finished load put in place (nothing before the first): a load
+    // that failed leaves the lists, and this, as they were.
+    std::optional<Languages> HeldLanguage() const { return heldLang_; }
 
     // Loads `lang` unless its lists are held already (or being loaded). A load of another language
     // still running is stopped first, so one load runs at a time.

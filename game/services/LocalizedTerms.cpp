@@ -244,6 +244,8 @@ const std::vector<std::string_view>& LocalizedTerms::TermsUsedByText() {
         "UI/LightMode",
         "UI/DarkMode",
         "UI/AutoMode",
+        "UI/Privacy",
+        "UI/LanguageUnavailable",
     };
     return terms;
 }

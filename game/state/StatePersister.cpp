@@ -4,6 +4,9 @@
 #include <ctime>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "engine/os/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SecurePreferences.h"
 #include "engine/runtime/SceneObject.h"
@@ -278,7 +281,12 @@ void StatePersister::SetSoundEnabled(bool value) {
 }
 
 StatePersister::ColorSchemeSetting StatePersister::ColorChemeSetting() const {
-    return static_cast<ColorSchemeSetting>(GetInt(kColorSchemeSettingKey, static_cast<int>(ColorSchemeSetting::Auto)));
+    const int stored = GetInt(kColorSchemeSettingKey, static_cast<int>(ColorSchemeSetting::Auto));
+    if (stored < static_cast<int>(ColorSchemeSetting::Light) || stored > static_cast<int>(ColorSchemeSetting::Auto)) {
+        loom::Log::Warning(fmt::format("[SP] Stored colour scheme {} is none of light, dark and auto; read as auto", stored));
+        return ColorSchemeSetting::Auto;
+    }
+    return static_cast<ColorSchemeSetting>(stored);
 }
 
 void StatePersister::SetColorChemeSetting(ColorSchemeSetting value) {

@@ -179,8 +179,9 @@ public:
 
     // The system allows posting notifications.
     static bool NotificationsEnabledInSystem();
-    // Asks the system for the permission and stores the answer as NotificationsEnabledByUser.
-    void AskForNotificationsPermission();
+    // Asks the system for the permission and stores the answer as NotificationsEnabledByUser, then
+    // hands it to `answered` (when given) as the system gives it: at once or later.
+    void AskForNotificationsPermission(std::function<void(bool allowed)> answered = {});
     // Schedules the return, daily and kitchen notifications (nothing without both permissions).
     void SetLocalNotifications();
 

@@ -3,6 +3,9 @@
 #include <ctime>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "engine/os/Log.h"
 #include "engine/os/Os.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SecurePreferences.h"
@@ -114,18 +117,28 @@ void StatePersister::Start() {
 }
 
 void StatePersister::ChooseLanguage() {
+    const auto systemLanguage = [this] {
+        return LanguageForSystemName(systemLanguage_ ? systemLanguage_() : loom::Os::SystemLanguage());
+    };
     Languages language = currentLanguage;
     if (HasKey(kLanguageKey)) {
         const std::string stored = GetText(kLanguageKey);
-        for (int i = 0; i < TvConstants::kLanguagesCount; ++i) {
+        bool known = false;
+        for (int i = 0; i < TvConstants::kLanguagesCount && !known; ++i) {
             const auto candidate = static_cast<Languages>(i);
             if (stored == TvConstants::LanguageName(candidate)) {
                 language = candidate;
-                break;
+                known = true;
             }
         }
+        if (!known) {
+            // A damaged or foreign value: the player gets the device's language (or English).
+            language = systemLanguage();
+            loom::Log::Warning(fmt::format("[SP] Stored language \"{}\" is none of the ten; {} is used", stored,
+                                           TvConstants::LanguageName(language)));
+        }
     } else {
-        language = LanguageForSystemName(systemLanguage_ ? systemLanguage_() : loom::Os::SystemLanguage());
+        language = systemLanguage();
     }
     currentLanguage = language;
     ChangeLanguageTo(language);

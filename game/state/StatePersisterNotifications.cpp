@@ -11,12 +11,13 @@ bool StatePersister::NotificationsEnabledInSystem() {
     return notifications && notifications->NotificationsEnabled();
 }
 
-void StatePersister::AskForNotificationsPermission() {
+void StatePersister::AskForNotificationsPermission(std::function<void(bool allowed)> answered) {
     APLNotifications* notifications = APLNotifications::Instance();
     if (!notifications) return;
     loom::Handle<StatePersister> self(this);
-    notifications->RequestAuthorization([self](bool allowed) {
+    notifications->RequestAuthorization([self, answered = std::move(answered)](bool allowed) {
         if (StatePersister* sp = self.Get()) sp->SetNotificationsEnabledByUser(allowed);
+        if (answered) answered(allowed);
     });
 }
 

@@ -36,6 +36,8 @@
 #include "screens/main/TopMenuBarController.h"
 #include "screens/menu/MenuBuilder.h"
 #include "screens/menu/MenuController.h"
+#include "screens/popups/SettingsController.h"
+#include "screens/popups/SettingsPopupBuilder.h"
 #include "screens/play/MainSceneButtonManager.h"
 #include "screens/play/PlaySceneViews.h"
 #include "screens/popups/ExtraPopupController.h"
@@ -571,6 +573,11 @@ PlayScene PlayScene::Build() {
     game->_mainCanvasTr = over;
     MenuController* menu = MenuBuilder::Build(over, s.canvas);
     buttons->_menu = &menu->Owner();
+    SettingsController* settings = SettingsPopupBuilder::Build(over);
+    buttons->_settingsController = &settings->Owner();
+    menu->onShowSettings.Add([h = loom::Handle<SceneObject>(&settings->Owner())] {
+        if (SceneObject* o = h.Get()) o->SetActive(true);
+    });
     picker->onConfirm.Add([h = H(buttons)] {
         if (MainSceneButtonManager* b = h.Get()) b->ConfirmHintSuper();
     });

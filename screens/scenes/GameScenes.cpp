@@ -14,10 +14,12 @@
 #include "game/content/CrosswordsDBManager.h"
 #include "game/content/LevelsDBManager.h"
 #include "game/content/WordsDBManager.h"
+#include "game/kitchen/KitchenManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/NextSceneLoader.h"
 #include "screens/boot/SceneSwitcherController.h"
+#include "screens/missions/MissionsManager.h"
 
 using namespace loom;
 
@@ -99,7 +101,29 @@ void BeforeFirstScene() {
     Modules::General::GUIDMapper::RuntimeInitialize();
 }
 
+void InstallResetHooks() {
+    StatePersister::resetHooks.recreateAllMissions = [] {
+        Toolbox* toolbox = Toolbox::Instance();
+        if (MissionsManager* missions = toolbox ? toolbox->missionsManager.Get() : nullptr) missions->RecreateAllMissions(true);
+    };
+    StatePersister::resetHooks.loadOpenedKitchensAndComponents = [] {
+        Toolbox* toolbox = Toolbox::Instance();
+        if (KitchenManager* kitchens = toolbox ? toolbox->kitchenManager.Get() : nullptr) kitchens->LoadOpenedKitchensAndComponents();
+    };
+    // Under the cover, as every way back to the start scene.
+    StatePersister::resetHooks.switchScene = [](std::string_view scene) {
+        Toolbox* toolbox = Toolbox::Instance();
+        SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
+        if (!switcher) return;
+        switcher->HideScene(SceneSwitcherController::kBootHideTime, [h = Handle<SceneSwitcherController>(switcher),
+                                                                     name = std::string(scene)] {
+            if (SceneSwitcherController* sw = h.Get()) sw->SwitchScene(name, false);
+        });
+    };
+}
+
 void Register() {
+    InstallResetHooks();
     SceneManager::Register(kBoot, BuildBoot);
     SceneManager::Register(kStartScene, BuildStartScene);
     SceneManager::Register(kMainScene, BuildMainScene);

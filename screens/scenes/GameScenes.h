@@ -18,8 +18,12 @@ constexpr const char* kBoot = "Boot";
 constexpr const char* kStartScene = "StartScene";
 constexpr const char* kMainScene = "MainScene";
 
-// Registers the three builders (once per process; again is harmless).
+// Registers the three builders and installs the state object's reset hooks (once per process; again
+// is harmless).
 void Register();
+// The reset's reach above the game layer: the missions made anew, the kitchens' lists read again and
+// a covered switch to the start scene.
+void InstallResetHooks();
 
 // The start-up hook run once the engine exists and before the first scene loads: records the main
 // thread (ThreadDispatcher) and reads the asset identifier map.

@@ -30,6 +30,8 @@
 #include "screens/main/TopMenuBarController.h"
 #include "screens/menu/MenuBuilder.h"
 #include "screens/menu/MenuController.h"
+#include "screens/popups/SettingsController.h"
+#include "screens/popups/SettingsPopupBuilder.h"
 #include "screens/missions/MissionsManager.h"
 #include "screens/popups/DiamondRewardPopupController.h"
 #include "screens/popups/MainCaptionController.h"
@@ -181,9 +183,15 @@ void BuildTabBar(const StartPageContext& scene) {
 // Popups made at run time go over everything else: the side menu, the daily bonus, help and the daily
 // coin reward.
 void BuildPopups(SceneObject* popups, loom::Canvas* canvas, StartSceneButtonManager* manager) {
-    StartSceneButtonManager::PopupRefs refs{popups, canvas, nullptr, nullptr};
-    if (MenuController* menu = MenuBuilder::Build(popups, canvas)) refs.menu = &menu->Owner();
+    StartSceneButtonManager::PopupRefs refs{popups, canvas, nullptr, nullptr, nullptr};
+    MenuController* menu = MenuBuilder::Build(popups, canvas);
+    if (menu) refs.menu = &menu->Owner();
     if (DailyBonusPopupController* bonus = DailyBonusPopupBuilder::Build(popups)) refs.dailyBonus = &bonus->Owner();
+    SettingsController* settings = SettingsPopupBuilder::Build(popups);
+    refs.settings = &settings->Owner();
+    if (menu) menu->onShowSettings.Add([h = loom::Handle<SceneObject>(refs.settings)] {
+        if (SceneObject* s = h.Get()) s->SetActive(true);
+    });
     manager->BindPopups(refs);
     HelpPopupBuilder::RegisterTemplate();
     manager->hooks.showDiamondReward = [](SceneObject* container, int rewardValue) {

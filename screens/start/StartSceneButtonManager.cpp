@@ -418,6 +418,7 @@ void StartSceneButtonManager::BindPopups(const PopupRefs& refs) {
     mainCanvas = refs.canvas;
     _menu = refs.menu;
     _dailyBonusPopup = refs.dailyBonus;
+    _settings = refs.settings;
 }
 
 StartPage* StartSceneButtonManager::PageAt(Page page) const {

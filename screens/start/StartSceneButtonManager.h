@@ -107,6 +107,7 @@ public:
         loom::Canvas* canvas = nullptr;
         loom::SceneObject* menu = nullptr;
         loom::SceneObject* dailyBonus = nullptr;
+        loom::SceneObject* settings = nullptr;
     };
     void BindPopups(const PopupRefs& refs);
     // The page in a slot (null when none is registered there).

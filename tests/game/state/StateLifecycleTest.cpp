@@ -186,23 +186,44 @@ TEST_F(StateLifecycle, FirstRunTakesTheSystemLanguageAndCountsTheSession) {
     EXPECT_EQ(sp.SessionCounter(), 1);
 }
 
+// A stored name is matched exactly; one that names none of the ten (damaged, upper case, foreign)
+// gives the device's language when the game has it, else English.
 TEST_F(StateLifecycle, StoredLanguageNameMustMatchExactly) {
-    const std::pair<const char*, Languages> cases[] = {{"sv", Languages::sv}, {"EN", Languages::en}, {"xx", Languages::en}};
-    for (const auto& [stored, expected] : cases) {
-        SCOPED_TRACE(stored);
-        SecurePrefs::SetString("TvLanguage", stored);
+    struct Case {
+        const char* stored;
+        const char* system;
+        Languages expected;
+        bool asksTheSystem;
+    };
+    const Case cases[] = {{"sv", "Russian", Languages::sv, false},
+                          {"EN", "Russian", Languages::ru, true},
+                          {"xx", "German", Languages::de, true},
+                          {"", "Klingon", Languages::en, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SecurePrefs::SetString("TvLanguage", c.stored);
         auto* sp = loom::SceneObject::Create("Another")->AddComponent<StatePersister>();
         bool asked = false;
         sp->SetSystemLanguageSource([&] {
             asked = true;
-            return std::string("Russian");
+            return std::string(c.system);
         });
         engine_.RunFrame();
-        EXPECT_EQ(sp->currentLanguage, expected);
-        EXPECT_FALSE(asked);
+        EXPECT_EQ(sp->currentLanguage, c.expected);
+        EXPECT_EQ(asked, c.asksTheSystem);
         loom::Destroy(&sp->Owner());
         engine_.RunFrame();
     }
+}
+
+// A colour setting outside its three values reads as auto (it was cast as it stood).
+TEST_F(StateLifecycle, StoredColourSchemeOutsideItsValuesReadsAsAuto) {
+    for (int stored : {-1, 3, 77}) {
+        SecurePrefs::SetInt("TvColorSchemeSetting", stored);
+        EXPECT_EQ(Sp().ColorChemeSetting(), TvConstants::ColorSchemeSetting::Auto) << stored;
+    }
+    SecurePrefs::SetInt("TvColorSchemeSetting", 1);
+    EXPECT_EQ(Sp().ColorChemeSetting(), TvConstants::ColorSchemeSetting::Dark);
 }
 
 // ---- Pause, quit, reset -----------------------------------------------------------------------
