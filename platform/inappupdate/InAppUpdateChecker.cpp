@@ -11,6 +11,7 @@
 #include "core/system/CancellationToken.h"
 #include "engine/os/Log.h"
 #include "engine/os/Os.h"
+#include "engine/os/WebRequest.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "platform/http/EndpointPolicy.h"
 #include "platform/http/EngineHttpClient.h"
@@ -37,23 +38,6 @@ std::chrono::system_clock::time_point ToTimePoint(const DateTime& local) {
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::nanoseconds((local.ticks - DateTime::UnixEpochTicks) * 100)));
-}
-
-std::string PercentEncode(const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 // Runs `call` on the main thread: at once there, else at the scheduler's next update.
@@ -85,7 +69,7 @@ InAppUpdateChecker::Settings& InAppUpdateChecker::CurrentSettings() {
 std::string InAppUpdateChecker::AppUpdateUrl() {
     std::string host = CurrentSettings().storeHost;
     while (!host.empty() && host.back() == '/') host.pop_back();
-    return host + AppDetailsPath + "?id=" + PercentEncode(TargetSettings::ApplicationIdentifier());
+    return host + AppDetailsPath + "?id=" + loom::WebRequest::EncodeQueryComponent(TargetSettings::ApplicationIdentifier());
 }
 
 std::string InAppUpdateChecker::AppInfoUrl() { return AppUpdateUrl() + "&hl=en"; }

@@ -6,10 +6,17 @@
 #include "engine/os/WebRequest.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "platform/http/EngineHttpClient.h"
+#include "platform/http/TaskExtensions.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MainThreadPump.h"
 
 #include <gtest/gtest.h>
+
+// A network flag a test sets (bind it with Http::SetInternetReachabilitySource).
+struct ReachabilityFlag : Http::IInternetReachabilitySource {
+    bool up = true;
+    bool IsInternetReachable() const override { return up; }
+};
 
 // A loopback server, a client for it, a manual default clock and a log capture per test.
 class HttpFixture : public ::testing::Test {

@@ -19,11 +19,6 @@ using namespace Modules::General;
 using InAppUpdate::InAppUpdateAbTestData;
 using InAppUpdate::InAppUpdateChecker;
 
-struct Flag : Http::IInternetReachabilitySource {
-    bool up = true;
-    bool IsInternetReachable() const override { return up; }
-};
-
 // Noon, 10 March 2026, as a local time.
 const DateTime kNow = DateTime::FromCivil(2026, 3, 10, 12, 0, 0, DateTimeKind::Local);
 
@@ -83,7 +78,7 @@ protected:
 
     loom::ScopedDataFolder folder;
     std::shared_ptr<DesktopNativeBridge> bridge = std::make_shared<DesktopNativeBridge>();
-    std::shared_ptr<Flag> flag = std::make_shared<Flag>();
+    std::shared_ptr<ReachabilityFlag> flag = std::make_shared<ReachabilityFlag>();
     std::shared_ptr<InAppUpdateChecker> checker;
     std::optional<bool> answer;
     std::size_t popupsBefore = 0;

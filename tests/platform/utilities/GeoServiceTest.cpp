@@ -14,11 +14,6 @@ namespace {
 
 using Modules::Utilities::GeoService;
 
-struct Flag : Http::IInternetReachabilitySource {
-    bool up = true;
-    bool IsInternetReachable() const override { return up; }
-};
-
 class GeoServiceTest : public HttpFixture {
 protected:
     void SetUp() override {
@@ -42,7 +37,7 @@ protected:
     }
 
     loom::ScopedDataFolder folder;
-    std::shared_ptr<Flag> flag = std::make_shared<Flag>();
+    std::shared_ptr<ReachabilityFlag> flag = std::make_shared<ReachabilityFlag>();
     std::shared_ptr<Modules::General::StatisticsManager> statistics = std::make_shared<Modules::General::StatisticsManager>();
     GeoService::Settings saved;
 };
