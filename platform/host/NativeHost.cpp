@@ -2,6 +2,7 @@
 
 #include "core/runtime/ThreadDispatcher.h"
 #include "engine/os/Paths.h"
+#include "platform/host/NativePopupOverlay.h"
 #include "platform/jni/JavaClass.h"
 #include "platform/kiln/JniPersistentStorageBackend.h"
 #include "platform/qbkit/JniNativeBridge.h"
@@ -16,6 +17,7 @@ void NativeHost::Start() {
     bridge->FollowEngineFocus();
     NativeBridge::SetCurrent(bridge);
     Kiln::PersistentStorage::SetBackend(std::make_shared<Kiln::JniPersistentStorageBackend>());
+    NativePopupOverlay::Install();
 }
 
 }  // namespace Modules::General

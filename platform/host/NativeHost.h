@@ -4,7 +4,8 @@ namespace Modules::General {
 
 // Brings the native side up for the game: records the main thread, starts the embedded JVM (once a
 // process, never destroyed), points the Java activity at the data folder, and installs the JVM's
-// activity bridge and preferences file. Call from the launcher's set-up hook, on the main thread.
+// activity bridge and preferences file, and has the activity's native popups drawn in the game window.
+// Call from the launcher's set-up hook, on the main thread.
 class NativeHost {
 public:
     static void Start();

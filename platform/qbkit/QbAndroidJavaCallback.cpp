@@ -149,7 +149,7 @@ jint JNICALL EngineNetworkStatus(JNIEnv*, jclass) {
     return 0;
 }
 
-jboolean JNICALL ShowPopup(JNIEnv* env, jclass, jstring title, jstring message, jobjectArray labels) {
+jboolean JNICALL ShowPopup(JNIEnv* env, jclass, jint number, jstring title, jstring message, jobjectArray labels) {
     try {
         std::vector<std::optional<std::string>> slots;
         const jsize count = labels ? env->GetArrayLength(labels) : 0;
@@ -159,7 +159,7 @@ jboolean JNICALL ShowPopup(JNIEnv* env, jclass, jstring title, jstring message, 
             slots.push_back(ReadJavaString(env, label));
             env->DeleteLocalRef(label);
         }
-        return NativeHostHooks::PresentPopup(ReadJavaString(env, title).value_or(""), ReadJavaString(env, message).value_or(""),
+        return NativeHostHooks::PresentPopup(number, ReadJavaString(env, title).value_or(""), ReadJavaString(env, message).value_or(""),
                                              slots)
                    ? JNI_TRUE
                    : JNI_FALSE;
@@ -191,14 +191,14 @@ void Jni::NativeHostHooks::SetPopupPresenter(PopupPresenter value) {
     presenter = std::move(value);
 }
 
-bool Jni::NativeHostHooks::PresentPopup(const std::string& title, const std::string& message,
+bool Jni::NativeHostHooks::PresentPopup(int number, const std::string& title, const std::string& message,
                                         const std::vector<std::optional<std::string>>& labels) {
     PopupPresenter current;
     {
         std::lock_guard lock(presenterMutex);
         current = presenter;
     }
-    return current && current(title, message, labels);
+    return current && current(number, title, message, labels);
 }
 
 void Jni::RegisterNativeCallbacks(JNIEnv* env) {
@@ -208,7 +208,7 @@ void Jni::RegisterNativeCallbacks(JNIEnv* env) {
     };
     static const JNINativeMethod hostMethods[] = {
         {const_cast<char*>("engineNetworkStatus"), const_cast<char*>("()I"), reinterpret_cast<void*>(&EngineNetworkStatus)},
-        {const_cast<char*>("showPopup"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)Z"),
+        {const_cast<char*>("showPopup"), const_cast<char*>("(ILjava/lang/String;Ljava/lang/String;[Ljava/lang/String;)Z"),
          reinterpret_cast<void*>(&ShowPopup)},
     };
     Register(env, "org/tavolin/jni/NativeCallbackHandler", handlerMethods, 2);

@@ -47,9 +47,12 @@ public final class QbActivity {
                                            IQbKitCallback positive, IQbKitCallback negative, IQbKitCallback neutral,
                                            boolean boldAccept) {
         Control.answer("QbActivityShowPopup", null);
-        lastPopup = new Popup(title, message, cancelable, labels.clone(), new IQbKitCallback[] {positive, negative, neutral}, boldAccept);
-        ++popups;
-        NativeHost.showPopup(title, message, labels);
+        int number;
+        synchronized (stateLock) {
+            lastPopup = new Popup(title, message, cancelable, labels.clone(), new IQbKitCallback[] {positive, negative, neutral}, boldAccept);
+            number = ++popups;
+        }
+        NativeHost.showPopup(number, title, message, labels);
     }
 
     public static boolean QbActivityIsNeedToUpdate() { return Control.answerBool("QbActivityIsNeedToUpdate", false); }
@@ -94,9 +97,16 @@ public final class QbActivity {
         IQbKitCallback button = popup.buttons[slot];
         return Control.runOnPluginThread(button::OnCallback);
     }
-    /** The same, without waiting (the host window's press). */
-    public static void postPopupButton(int slot) {
-        Popup popup = lastPopup;
+    /**
+     * The host window's press of a slot of popup `number`, without waiting; nothing when a later popup
+     * replaced it or the slot has no button.
+     */
+    public static void postPopupButton(int number, int slot) {
+        Popup popup;
+        synchronized (stateLock) {
+            if (number != popups) return;
+            popup = lastPopup;
+        }
         if (popup == null || slot < 0 || slot > 2 || popup.buttons[slot] == null) return;
         IQbKitCallback button = popup.buttons[slot];
         Control.post(button::OnCallback);

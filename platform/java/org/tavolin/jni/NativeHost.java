@@ -8,8 +8,9 @@ public final class NativeHost {
     public static native int engineNetworkStatus();
 
     /**
-     * Shows a native popup in the host's window (title, message, the three slot labels, null for no
-     * button); false when the host draws none. A press comes back through Activity.pressPopupButton.
+     * Shows a native popup in the host's window (its number, title, message, the three slot labels,
+     * null for no button); false when the host draws none. A press comes back through
+     * QbActivity.postPopupButton with the same number.
      */
-    public static native boolean showPopup(String title, String message, String[] labels);
+    public static native boolean showPopup(int number, String title, String message, String[] labels);
 }
