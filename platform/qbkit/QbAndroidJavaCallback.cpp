@@ -45,6 +45,7 @@ namespace {
 struct Entry {
     int shape;
     std::function<void(JNIEnv*, jobjectArray)> deliver;
+    const char* method;  // the interface method's name, for the error of a wrong form
 };
 
 // The delegates behind the live proxies, by the handle their Java handler carries.
@@ -127,7 +128,7 @@ void JNICALL Deliver(JNIEnv* env, jclass, jlong handle, jint shape, jobjectArray
             const std::string called =
                 shape >= 0 && static_cast<std::size_t>(shape) < descriptors.size() ? descriptors[static_cast<std::size_t>(shape)] : "an unknown form";
             ThrowJava(env, "java/lang/IllegalArgumentException",
-                      "This callback takes OnCallback" + descriptors[static_cast<std::size_t>(entry->shape)] + ", not " + called);
+                      std::string("This callback takes ") + entry->method + descriptors[static_cast<std::size_t>(entry->shape)] + ", not " + called);
             return;
         }
         entry->deliver(env, arguments);
@@ -237,15 +238,27 @@ std::size_t QbAndroidJavaCallback::LiveProxies() { return Entries().Size(); }
 QbAndroidCallbackProxy QbAndroidJavaCallback::MakeProxy(int shape, Deliver deliver) {
     JNIEnv* env = JavaRuntime::Env();
     auto loaded = LoadClasses(env);
+    return QbAndroidCallbackProxy{NewProxy(env, loaded->callbackInterface.get(), "OnCallback", shape, std::move(deliver))};
+}
+
+Jni::JavaObject QbAndroidJavaCallback::MakeInterfaceProxy(const std::string& interfaceName, int shape, Deliver deliver) {
+    JNIEnv* env = JavaRuntime::Env();
+    LoadClasses(env);
+    const JavaObject interfaceClass = JavaRuntime::FindClass(interfaceName);
+    return NewProxy(env, interfaceClass.get(), "onComplete", shape, std::move(deliver));
+}
+
+Jni::JavaObject QbAndroidJavaCallback::NewProxy(JNIEnv* env, jobject interfaceClass, const char* method, int shape, Deliver deliver) {
+    auto loaded = LoadedClasses();
     (void)DummyObject();
-    auto entry = std::make_shared<Entry>(Entry{shape, std::move(deliver)});
+    auto entry = std::make_shared<Entry>(Entry{shape, std::move(deliver), method});
     const jlong handle = Entries().Add(entry);
     try {
         LocalFrame frame(env);
         const jmethodID newProxy = loaded->handler.StaticMethod(env, "newProxy", "(Ljava/lang/Class;J)Ljava/lang/Object;");
-        jobject proxy = env->CallStaticObjectMethod(loaded->handler.Handle(), newProxy, loaded->callbackInterface.get(), handle);
+        jobject proxy = env->CallStaticObjectMethod(loaded->handler.Handle(), newProxy, interfaceClass, handle);
         JavaRuntime::CheckException(env);
-        return QbAndroidCallbackProxy{MakeGlobal(env, proxy)};
+        return MakeGlobal(env, proxy);
     } catch (...) {
         Entries().Remove(handle);
         throw;

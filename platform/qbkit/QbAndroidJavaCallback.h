@@ -83,6 +83,24 @@ public:
         return proxy;
     }
 
+    // A proxy of the named Java interface (made on that interface's class loader) in place of the
+    // plug-ins' callback interface: a call of its method of the form taking A... (onComplete(int) for
+    // <int>) runs `callback` at once on the calling Java thread; a call of another form, or a C++ error
+    // of the callback, raises a Java exception there. A missing interface is a JavaException to the
+    // caller. Runs attached to the JVM.
+    template <class... A>
+    static Jni::JavaObject ProxyOfInterface(const std::string& interfaceName, std::function<void(A...)> callback) {
+        constexpr int shape = QbKitShapes::IndexOfShape<A...>;
+        static_assert(shape >= 0, "no callback form takes these arguments");
+        auto deliver = [callback = std::move(callback)](JNIEnv* env, jobjectArray arguments) {
+            auto values = Unpack<A...>(env, arguments, std::index_sequence_for<A...>{});
+            if (callback) std::apply(callback, std::move(values));
+        };
+        Jni::JavaObject proxy;
+        ThreadDispatcher::CheckThreadAttach([&] { proxy = MakeInterfaceProxy(interfaceName, shape, std::move(deliver)); });
+        return proxy;
+    }
+
     // The scheduler target of delayed deliveries ("AndroidCallbacksDummy"), kept for the process.
     static const void* DummyObject();
     // Proxies whose delegate is still held (released when Java drops them).
@@ -91,6 +109,8 @@ public:
 private:
     using Deliver = std::function<void(JNIEnv*, jobjectArray)>;
     static QbAndroidCallbackProxy MakeProxy(int shape, Deliver deliver);
+    static Jni::JavaObject MakeInterfaceProxy(const std::string& interfaceName, int shape, Deliver deliver);
+    static Jni::JavaObject NewProxy(JNIEnv* env, jobject interfaceClass, const char* method, int shape, Deliver deliver);
 
     template <class T>
     static T Unbox(JNIEnv* env, jobject value);

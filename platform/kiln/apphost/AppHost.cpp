@@ -1,5 +1,6 @@
 #include "platform/kiln/apphost/AppHost.h"
 
+#include "core/runtime/ThreadDispatcher.h"
 #include "engine/os/Log.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Engine.h"
@@ -190,6 +191,28 @@ void CommonAppHost::RegisterSelf() {
     Ioc::AddSingletonService<CommonAppHost, IAppHost>(*container_, std::move(unowned), Ioc::ServiceBindingOptions::Exclusive);
 }
 
+std::shared_ptr<CommonAppHostAndroid> CommonAppHostAndroid::Create(std::shared_ptr<Ioc::IServiceContainer> container,
+                                                                   std::shared_ptr<Ioc::IEventAggregator> events,
+                                                                   std::shared_ptr<Hosting::AppLifecycleDispatcher> dispatcher,
+                                                                   std::shared_ptr<AppHostPluginsHub> plugins) {
+    auto host = std::shared_ptr<CommonAppHostAndroid>(
+        new CommonAppHostAndroid(std::move(container), std::move(events), std::move(dispatcher), std::move(plugins)));
+    host->RegisterSelf();
+    return host;
+}
+
+Task<> CommonAppHostAndroid::RunAsyncImpl() {
+    try {
+        Modules::General::ThreadDispatcher::CheckThreadAttach([this] {
+            if (!appHostClass) appHostClass = Modules::General::Jni::JavaClass::ForName(JavaClassName);
+            appHostClass.CallStatic("run");
+        });
+    } catch (...) {
+        return Task<>::FromException(std::current_exception());
+    }
+    return Task<>::CompletedTask();
+}
+
 std::shared_ptr<CommonAppHostDummy> CommonAppHostDummy::Create(std::shared_ptr<Ioc::IServiceContainer> container,
                                                                std::shared_ptr<Ioc::IEventAggregator> events,
                                                                std::shared_ptr<Hosting::AppLifecycleDispatcher> dispatcher,
@@ -329,6 +352,8 @@ IAppHostBuilder& CommonAppHostBuilder::AddPlugin(PluginPtr plugin) {
 }
 
 std::shared_ptr<IAppHost> CommonAppHostBuilder::Build() {
+    if (Modules::General::Jni::JavaRuntime::IsStarted())
+        return CommonAppHostAndroid::Create(ServiceContainer(), EventAggregator(), appLifecycleDispatcher, plugins);
     return CommonAppHostDummy::Create(ServiceContainer(), EventAggregator(), appLifecycleDispatcher, plugins);
 }
 

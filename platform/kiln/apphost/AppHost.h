@@ -5,6 +5,7 @@
 #include "core/system/Event.h"
 #include "core/system/Task.h"
 #include "core/system/TypeBuilder.h"
+#include "platform/jni/JavaClass.h"
 #include "platform/kiln/apphost/AppHostLayer.h"
 #include "platform/kiln/lifecycle/AppLifecycleDispatcher.h"
 
@@ -184,6 +185,25 @@ protected:
     Task<> RunAsyncImpl() override { return Task<>::CompletedTask(); }
 };
 
+// The host of the Java side: its start step calls the static run of org.kiln.foundation.apphost.AppHost
+// (the class handle made at the first run; attached around the call off the JVM's threads) and goes on
+// at once. A Java failure fails the run.
+class CommonAppHostAndroid final : public CommonAppHost {
+public:
+    static constexpr const char* JavaClassName = "org.kiln.foundation.apphost.AppHost";
+    static std::shared_ptr<CommonAppHostAndroid> Create(
+        std::shared_ptr<Modules::General::Ioc::IServiceContainer> container,
+        std::shared_ptr<Modules::General::Ioc::IEventAggregator> events,
+        std::shared_ptr<Hosting::AppLifecycleDispatcher> dispatcher, std::shared_ptr<AppHostPluginsHub> plugins);
+
+protected:
+    using CommonAppHost::CommonAppHost;
+    Task<> RunAsyncImpl() override;
+
+private:
+    Modules::General::Jni::JavaClass appHostClass;
+};
+
 class CommonAppHostBuilder : public IAppHostBuilder {
 public:
     CommonAppHostBuilder();
@@ -195,7 +215,8 @@ public:
     IAppHostBuilder& AddPlugin(PluginPtr plugin) override;
     PluginPtr GetPlugin(std::type_index type) override { return plugins->GetPlugin(type); }
     using IAppHostBuilder::GetPlugin;
-    // The platform's host: CommonAppHostDummy here (no Java side in this build).
+    // The platform's host: CommonAppHostAndroid when the process runs the JVM (the game starts it at
+    // launch), CommonAppHostDummy otherwise.
     std::shared_ptr<IAppHost> Build() override;
 
 private:

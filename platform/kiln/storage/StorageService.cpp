@@ -1,6 +1,8 @@
 #include "platform/kiln/storage/StorageService.h"
 
+#include "core/runtime/ThreadDispatcher.h"
 #include "engine/os/Paths.h"
+#include "platform/jni/JavaClass.h"
 #include "platform/kiln/io/IOException.h"
 
 #include <filesystem>
@@ -39,9 +41,49 @@ std::string StorageServiceGeneric::GetScopeLocation(StorageScope scope) {
     return Data::CommonFileSystemStorage::GenericScopeLocation(scope);
 }
 
+namespace {
+Modules::General::Jni::JavaClass AndroidStorageClass() {
+    static std::mutex mutex;
+    static Modules::General::Jni::JavaClass* handle = new Modules::General::Jni::JavaClass();  // kept for the process
+    std::lock_guard lock(mutex);
+    if (!*handle) *handle = Modules::General::Jni::JavaClass::ForName(StorageServiceAndroid::JavaClassName);
+    return *handle;
+}
+}  // namespace
+
+std::string StorageServiceAndroid::Path(std::optional<std::string>& cached, const char* method) {
+    {
+        std::lock_guard lock(mutex_);
+        if (cached) return *cached;
+    }
+    std::string path;
+    Modules::General::ThreadDispatcher::CheckThreadAttach(
+        [&] { path = AndroidStorageClass().CallStatic<std::optional<std::string>>(method).value_or(""); });
+    std::lock_guard lock(mutex_);
+    if (!cached) cached = std::move(path);
+    return *cached;
+}
+
+std::string StorageServiceAndroid::GetScopeLocation(StorageScope scope) {
+    switch (scope) {
+        case StorageScope::Roaming:
+            return (std::filesystem::path(Path(internalStoragePath_, "getInternalStoragePath")) / RoamingDirectory).string();
+        case StorageScope::Local:
+            return (std::filesystem::path(Path(internalStoragePath_, "getInternalStoragePath")) / LocalDirectory).string();
+        case StorageScope::Cache: return Path(cacheStoragePath_, "getCacheStoragePath");
+        default:
+            throw NotImplementedException(std::string("Unable to determine a root path for storage scope '$") +
+                                          Data::ToString(scope) + "'");
+    }
+}
+
 Task<> StorageServicePlugin::ConfigureAsync(Hosting::IAppHost& host) {
-    Modules::General::Ioc::AddSingletonService<StorageServiceGeneric, IStorageService>(
-        *host.ServiceContainer(), Modules::General::Ioc::ServiceBindingOptions::Exclusive);
+    if (Modules::General::Jni::JavaRuntime::IsStarted())
+        Modules::General::Ioc::AddSingletonService<StorageServiceAndroid, IStorageService>(
+            *host.ServiceContainer(), Modules::General::Ioc::ServiceBindingOptions::Exclusive);
+    else
+        Modules::General::Ioc::AddSingletonService<StorageServiceGeneric, IStorageService>(
+            *host.ServiceContainer(), Modules::General::Ioc::ServiceBindingOptions::Exclusive);
     return Task<>::CompletedTask();
 }
 

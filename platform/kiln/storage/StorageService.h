@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace Modules::Kiln::Storage {
@@ -70,6 +72,26 @@ public:
 MODULES_TYPE(StorageServiceGeneric, "Modules.Kiln.Storage.StorageServiceGeneric",
              .Bases<IStorageService, Hosting::IAppLifecycleHandler>())
 
+// Scope roots from the Java side (org.kiln.foundation.storage.StorageService): Roaming and Local under
+// the internal storage path, Cache the cache storage path itself. Each path is asked for once per
+// service, at its first need, from the calling thread (attached around the call when the JVM does not
+// know it); a Java failure reaches that caller, and the next query asks again. The class handle is
+// shared by every instance and made at the first use.
+class StorageServiceAndroid final : public StorageServiceBase {
+public:
+    static constexpr const char* JavaClassName = "org.kiln.foundation.storage.StorageService";
+    std::string GetScopeLocation(StorageScope scope) override;
+
+private:
+    std::string Path(std::optional<std::string>& cached, const char* method);
+    std::mutex mutex_;
+    std::optional<std::string> internalStoragePath_, cacheStoragePath_;
+};
+MODULES_TYPE(StorageServiceAndroid, "Modules.Kiln.Storage.StorageServiceAndroid",
+             .Bases<IStorageService, Hosting::IAppLifecycleHandler>())
+
+// The storage plug-in registers the Android service when the process runs the JVM (the game starts it at
+// launch), the generic one otherwise.
 class StorageServicePlugin final : public Hosting::IAppHostPlugin {
 public:
     explicit StorageServicePlugin(std::shared_ptr<StorageServiceConfig> config) : config_(std::move(config)) {}

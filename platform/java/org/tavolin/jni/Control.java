@@ -158,6 +158,41 @@ public final class Control {
         return "no form " + descriptor;
     }
 
+    /**
+     * Calls the onComplete form of a foundation callback object that fits the arguments, on the plug-in
+     * thread, and waits: the text of what it raised, else null.
+     */
+    public static String complete(Object target, Object[] args) {
+        for (Class<?> iface : target.getClass().getInterfaces()) {
+            for (Method m : iface.getMethods()) {
+                if (!m.getName().equals("onComplete") || m.getParameterCount() != args.length) continue;
+                Class<?>[] p = m.getParameterTypes();
+                boolean fits = true;
+                for (int i = 0; i < p.length && fits; ++i) fits = fits(p[i], args[i]);
+                if (!fits) continue;
+                return runOnPluginThread(() -> {
+                    try {
+                        m.invoke(target, args);
+                    } catch (IllegalAccessException | InvocationTargetException e) {
+                        Throwable cause = e instanceof InvocationTargetException ? e.getCause() : e;
+                        if (cause instanceof RuntimeException) throw (RuntimeException) cause;
+                        throw new IllegalStateException(cause);
+                    }
+                });
+            }
+        }
+        return "no onComplete form fits";
+    }
+    /** The interfaces an object implements, by name, joined with commas. */
+    public static String interfacesOf(Object target) {
+        StringBuilder names = new StringBuilder();
+        for (Class<?> iface : target.getClass().getInterfaces()) {
+            if (names.length() > 0) names.append(',');
+            names.append(iface.getName());
+        }
+        return names.toString();
+    }
+
     private static Method find(Object[] args) {
         for (Method m : IQbKitCallback.class.getMethods()) {
             if (!m.getName().equals("OnCallback")) continue;
