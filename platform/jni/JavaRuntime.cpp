@@ -3,6 +3,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "core/helpers/CustomDebug.h"
 #include "core/runtime/ThreadDispatcher.h"
@@ -17,6 +21,8 @@ namespace Modules::General::Jni {
 namespace {
 
 std::mutex startMutex;
+JavaRuntime::StartHook startHook;  // guarded by startMutex
+std::atomic<bool> startingInBackground{false};
 std::atomic<JavaVM*> vm{nullptr};
 // The application class loader and its loadClass, for lookups from every attached thread.
 jobject classLoader = nullptr;
@@ -128,12 +134,52 @@ void JavaRuntime::Start() {
     const jint result = JNI_CreateJavaVM(&machine, reinterpret_cast<void**>(&env), &arguments);
     if (result != JNI_OK)
         throw InvalidOperationException("The Java VM could not be created (JNI error " + std::to_string(result) + ").");
-    CacheBasics(env);
-    vm.store(machine);
-    RegisterNativeCallbacks(env);
+    // Published last, so no other thread uses the JVM before its natives and the hook are in place
+    // (a thread asking meanwhile waits on the start's lock).
+    try {
+        CacheBasics(env);
+        RegisterNativeCallbacks(env);
+    } catch (...) {
+        vm.store(machine);
+        throw;
+    }
+    if (startHook) {
+        try {
+            startHook(env);
+        } catch (const std::exception& error) {
+            if (env->ExceptionCheck()) env->ExceptionClear();
+            CustomDebug::Write(LogLevel::Error, std::string("Java VM: the start hook failed: ") + error.what());
+        }
+    }
     ThreadDispatcher::SetNativeThreadAttacher(&attacher);
+    vm.store(machine);
     CustomDebug::Write(LogLevel::Information, "Java VM started with " + ClassPath());
 }
+
+void JavaRuntime::SetStartHook(StartHook hook) {
+    std::lock_guard lock(startMutex);
+    startHook = std::move(hook);
+}
+
+void JavaRuntime::StartInBackground() {
+    if (vm.load()) return;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        startingInBackground.store(true);
+        std::thread([] {
+            try {
+                Start();
+            } catch (const std::exception& error) {
+                CustomDebug::Write(LogLevel::Warning, std::string("Java VM: the start failed (the first use tries again): ") + error.what());
+            }
+            // The creating thread leaves the JVM when its work is done.
+            if (JavaVM* machine = vm.load()) machine->DetachCurrentThread();
+            startingInBackground.store(false);
+        }).detach();
+    });
+}
+
+bool JavaRuntime::IsStarting() { return startingInBackground.load(); }
 
 JavaVM* JavaRuntime::Vm() {
     if (JavaVM* machine = vm.load()) return machine;
@@ -146,7 +192,10 @@ JNIEnv* JavaRuntime::Env() {
     JNIEnv* env = nullptr;
     const jint state = machine->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_10);
     if (state == JNI_OK) return env;
-    if (state != JNI_EDETACHED || machine->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
+    // The process's first thread keeps the name "main" in Java when the JVM was made on another thread.
+    JavaVMAttachArgs attach{JNI_VERSION_10, nullptr, nullptr};
+    if (static_cast<pid_t>(syscall(SYS_gettid)) == getpid()) attach.name = const_cast<char*>("main");
+    if (state != JNI_EDETACHED || machine->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), &attach) != JNI_OK)
         throw InvalidOperationException("The thread could not be attached to the Java VM.");
     exitDetach.armed = true;
     return env;

@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,16 @@ public:
     // (and tries again on the next call).
     static void Start();
     static bool IsStarted();
+    // Creates the JVM on a thread of its own and returns at once; the first use of the JVM on any
+    // thread waits for it (after a failure that use tries again and reports to its caller). Once a
+    // process.
+    static void StartInBackground();
+    // True while a start in the background is under way.
+    static bool IsStarting();
+    // Runs inside the creation, on the creating thread, before any other thread can use the JVM (the
+    // game points the Java side at its data folder here); a failure is logged. Set before the start.
+    using StartHook = std::function<void(JNIEnv*)>;
+    static void SetStartHook(StartHook hook);
     static JavaVM* Vm();
 
     // The calling thread's environment, starting the JVM when needed. A thread the JVM does not know is

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "core/contracts/platform/IHuaweiServices.h"
 #include "core/contracts/platform/IScheduler.h"
 #include "core/helpers/CustomDebug.h"
 #include "core/runtime/Scheduler.h"
 #include "core/startup/PlatformInfo.h"
+#include "core/runtime/ThreadDispatcher.h"
 #include "core/startup/Services.h"
+#include "platform/jni/JavaRuntime.h"
 #include "platform/qbkit/QbAndroidJavaCallback.h"
 #include "platform/qbkit/QbAndroidJavaSingletone.h"
 
@@ -26,8 +29,8 @@ std::string AdvertisingIdentifierService::CachedIdentifier() const {
 void AdvertisingIdentifierService::SetPlatformRequestForTests(PlatformRequest request) { platformRequest_ = std::move(request); }
 void AdvertisingIdentifierService::SetStoreTargetForTests(AndroidTarget target) { target_ = target; }
 
-std::string AdvertisingIdentifierService::AskStore() {
-    switch (target_) {
+std::string AdvertisingIdentifierService::AskStore(AndroidTarget target) {
+    switch (target) {
         case AndroidTarget::Amazon:
             return Plugin::CallStatic<std::optional<std::string>>(GetAmazonAdvertisingIdMethodName).value_or("");
         case AndroidTarget::Huawei: {
@@ -44,6 +47,11 @@ std::string AdvertisingIdentifierService::AskStore() {
 
 void AdvertisingIdentifierService::GetAdvertisingIdentifier(std::function<void(const std::string&)> callback,
                                                             bool shouldResetCachedId) {
+    Request(std::move(callback), shouldResetCachedId, false);
+}
+
+void AdvertisingIdentifierService::Request(std::function<void(const std::string&)> callback, bool shouldResetCachedId,
+                                           bool storeOffThread) {
     std::string cached;
     {
         std::lock_guard lock(state_->mutex);
@@ -67,7 +75,17 @@ void AdvertisingIdentifierService::GetAdvertisingIdentifier(std::function<void(c
     };
     const bool accepted = platformRequest_ ? platformRequest_(onAnswer) : loom::Os::RequestAdvertisingIdentifier(onAnswer);
     if (accepted) return;
-    deliver(AskStore());
+    if (storeOffThread && (target_ == AndroidTarget::GooglePlay || target_ == AndroidTarget::Amazon)) {
+        std::thread([deliver, target = target_] {
+            try {
+                ThreadDispatcher::CheckThreadAttach([&] { deliver(AskStore(target)); });
+            } catch (const std::exception& error) {
+                CustomDebug::Write(LogLevel::Error, std::string("AdvertisingIdentifierService: the advertising id could not be read: ") + error.what());
+            }
+        }).detach();
+        return;
+    }
+    deliver(AskStore(target_));
 }
 
 Task<std::string> AdvertisingIdentifierService::GetAdvertisingIdentifierAsync(std::int32_t delay, bool shouldResetCachedId) {
@@ -108,7 +126,9 @@ Task<std::string> AdvertisingIdentifierService::GetAdvertisingIdentifierAsync(st
 
 void AdvertisingIdentifierService::InitializeService(Ioc::IServiceContainer&, CompleteCallback onCompleteCallback, ErrorCallback) {
     try {
-        GetAdvertisingIdentifier(nullptr, false);
+        // While the JVM is still starting beside the boot, the plug-in is asked on a thread of its own
+        // that waits for it, so the queue goes on at once (it never waits for the answer anyway).
+        Request(nullptr, false, Jni::JavaRuntime::IsStarting());
     } catch (const std::exception& error) {
         CustomDebug::Write(LogLevel::Error, std::string("AdvertisingIdentifierService: the advertising id could not be read: ") + error.what());
     }

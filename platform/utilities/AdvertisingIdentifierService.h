@@ -37,6 +37,7 @@ public:
     Task<std::string> GetAdvertisingIdentifierAsync(std::int32_t delay, bool shouldResetCachedId) override;
     Task<std::string> GetAdvertisingIdentifierAsync(std::int32_t delay, bool shouldResetCachedId, CancellationToken token);
     // Asks without waiting and completes at once; never reports an error (a failing plug-in is logged).
+    // While the JVM is still starting, the plug-in's answer is asked for on a thread of its own.
     void InitializeService(Ioc::IServiceContainer& container, CompleteCallback onCompleteCallback,
                            ErrorCallback onErrorCallback) override;
 
@@ -54,7 +55,9 @@ private:
         std::mutex mutex;
         std::string advertisingIdentifier;
     };
-    std::string AskStore();
+    static std::string AskStore(AndroidTarget target);
+    // storeOffThread: the plug-in's answer is asked for on a thread of its own.
+    void Request(std::function<void(const std::string&)> callback, bool shouldResetCachedId, bool storeOffThread);
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
     PlatformRequest platformRequest_;
