@@ -195,10 +195,8 @@ std::shared_ptr<CommonAppHostAndroid> CommonAppHostAndroid::Create(std::shared_p
                                                                    std::shared_ptr<Ioc::IEventAggregator> events,
                                                                    std::shared_ptr<Hosting::AppLifecycleDispatcher> dispatcher,
                                                                    std::shared_ptr<AppHostPluginsHub> plugins) {
-    auto host = std::shared_ptr<CommonAppHostAndroid>(
-        new CommonAppHostAndroid(std::move(container), std::move(events), std::move(dispatcher), std::move(plugins)));
-    host->RegisterSelf();
-    return host;
+    return Registered(std::shared_ptr<CommonAppHostAndroid>(
+        new CommonAppHostAndroid(std::move(container), std::move(events), std::move(dispatcher), std::move(plugins))));
 }
 
 Task<> CommonAppHostAndroid::RunAsyncImpl() {
@@ -217,10 +215,8 @@ std::shared_ptr<CommonAppHostDummy> CommonAppHostDummy::Create(std::shared_ptr<I
                                                                std::shared_ptr<Ioc::IEventAggregator> events,
                                                                std::shared_ptr<Hosting::AppLifecycleDispatcher> dispatcher,
                                                                std::shared_ptr<AppHostPluginsHub> plugins) {
-    auto host = std::shared_ptr<CommonAppHostDummy>(
-        new CommonAppHostDummy(std::move(container), std::move(events), std::move(dispatcher), std::move(plugins)));
-    host->RegisterSelf();
-    return host;
+    return Registered(std::shared_ptr<CommonAppHostDummy>(
+        new CommonAppHostDummy(std::move(container), std::move(events), std::move(dispatcher), std::move(plugins))));
 }
 
 std::shared_ptr<Storage::IStorageService> CommonAppHost::StorageService() {

@@ -155,6 +155,11 @@ protected:
                   std::shared_ptr<AppHostPluginsHub> plugins);
     // Registers the host in its container; called once by the maker right after construction.
     void RegisterSelf();
+    template <class H>
+    static std::shared_ptr<H> Registered(std::shared_ptr<H> host) {
+        host->RegisterSelf();
+        return host;
+    }
     virtual Task<> RunAsyncImpl() = 0;
     virtual void OnAppLaunch() { AppLaunch.Invoke(); }
     virtual void OnAppResume() { AppResume.Invoke(); }

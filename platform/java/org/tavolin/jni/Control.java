@@ -126,17 +126,7 @@ public final class Control {
     public static String fireOn(Object target, Object[] args) {
         Method method = find(args);
         if (method == null) return "no OnCallback form fits";
-        return runOnPluginThread(() -> {
-            try {
-                method.invoke(target, args);
-            } catch (IllegalAccessException e) {
-                throw new IllegalStateException(e);
-            } catch (InvocationTargetException e) {
-                Throwable cause = e.getCause();
-                if (cause instanceof RuntimeException) throw (RuntimeException) cause;
-                throw new IllegalStateException(cause);
-            }
-        });
+        return invokeOnPluginThread(method, target, args);
     }
     /** Calls one exact OnCallback form (its parameter descriptor, such as "(I)V") with the arguments. */
     public static String fireForm(String name, String descriptor, Object[] args) {
@@ -144,15 +134,7 @@ public final class Control {
         if (target == null) return "no callback " + name;
         for (Method m : IQbKitCallback.class.getMethods()) {
             if (m.getName().equals("OnCallback") && NativeCallbackHandler.descriptor(m).equals(descriptor)) {
-                return runOnPluginThread(() -> {
-                    try {
-                        m.invoke(target, args);
-                    } catch (IllegalAccessException | InvocationTargetException e) {
-                        Throwable cause = e instanceof InvocationTargetException ? e.getCause() : e;
-                        if (cause instanceof RuntimeException) throw (RuntimeException) cause;
-                        throw new IllegalStateException(cause);
-                    }
-                });
+                return invokeOnPluginThread(m, target, args);
             }
         }
         return "no form " + descriptor;
@@ -170,15 +152,7 @@ public final class Control {
                 boolean fits = true;
                 for (int i = 0; i < p.length && fits; ++i) fits = fits(p[i], args[i]);
                 if (!fits) continue;
-                return runOnPluginThread(() -> {
-                    try {
-                        m.invoke(target, args);
-                    } catch (IllegalAccessException | InvocationTargetException e) {
-                        Throwable cause = e instanceof InvocationTargetException ? e.getCause() : e;
-                        if (cause instanceof RuntimeException) throw (RuntimeException) cause;
-                        throw new IllegalStateException(cause);
-                    }
-                });
+                return invokeOnPluginThread(m, target, args);
             }
         }
         return "no onComplete form fits";
@@ -191,6 +165,19 @@ public final class Control {
             names.append(iface.getName());
         }
         return names.toString();
+    }
+
+    /** Calls the method on the plug-in thread and waits: the text of what it raised, else null. */
+    private static String invokeOnPluginThread(Method method, Object target, Object[] args) {
+        return runOnPluginThread(() -> {
+            try {
+                method.invoke(target, args);
+            } catch (IllegalAccessException | InvocationTargetException e) {
+                Throwable cause = e instanceof InvocationTargetException ? e.getCause() : e;
+                if (cause instanceof RuntimeException) throw (RuntimeException) cause;
+                throw new IllegalStateException(cause);
+            }
+        });
     }
 
     private static Method find(Object[] args) {
