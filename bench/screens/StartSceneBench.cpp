@@ -1,8 +1,10 @@
 // The start scene: building all of its objects (four pages, tab bar, top bar, main button; taking the
 // last build down is not timed), and one
-// headless frame of its Daily page drawn into a 540 x 960 surface (update and draw).
+// headless frame of its Daily page drawn into a 540 x 960 surface (update and draw), the Missions
+// page's frame beside it, and a re-layout after the window changed its shape.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/os/Log.h"
@@ -14,7 +16,9 @@
 #include "engine/runtime/TestDriver.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "engine/ui/Screen.h"
 #include "game/views/ColorManager.h"
+#include "screens/layout/CanvasLayoutController.h"
 #include "screens/start/StartSceneBuilder.h"
 #include "screens/start/StartSceneButtonManager.h"
 
@@ -75,7 +79,69 @@ void StartSceneDailyFrame(benchmark::State& state) {
     driver.GetEngine().Shutdown();
 }
 
+
+// The Missions page's frame, alternating with the Daily page's in one run: the pages swap between the
+// timed rounds, each timed over kFrames frames (`ratio` = Missions over Daily).
+void StartSceneMissionsFrame(benchmark::State& state) {
+    Setup setup;
+    loom::TestDriver driver;
+    driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
+    loom::Presentation::EnsureInstalled();
+    State();
+    driver.RunFrames(1);
+    StartSceneButtonManager* manager = StartSceneBuilder::Build().manager;
+    driver.RunSeconds(4.0);
+    constexpr int kFrames = 10;
+    double missions = 0, daily = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager->DailyButtonPressed();
+        driver.RunSeconds(1.0);
+        auto t0 = std::chrono::steady_clock::now();
+        driver.RunFrames(kFrames);
+        daily += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        manager->MissionsButtonPressed();
+        driver.RunSeconds(1.0);
+        state.ResumeTiming();
+        t0 = std::chrono::steady_clock::now();
+        driver.RunFrames(kFrames);
+        missions += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.counters["missions_ms"] = missions * 1000 / static_cast<double>(state.iterations() * kFrames);
+    state.counters["daily_ms"] = daily * 1000 / static_cast<double>(state.iterations() * kFrames);
+    state.counters["ratio"] = daily > 0 ? missions / daily : 0;
+    driver.GetEngine().Shutdown();
+}
+
+// A re-layout after the window changes its shape: the safe-area fit of the canvas, the start scene's
+// pages and tab highlight put in place (no drawing), alternating between a 9:19.5 phone and a 4:3
+// landscape window.
+void StartSceneRelayout(benchmark::State& state) {
+    Setup setup;
+    loom::TestDriver driver;
+    driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
+    loom::Presentation::EnsureInstalled();
+    State();
+    driver.RunFrames(1);
+    StartSceneBuilder::StartScene scene = StartSceneBuilder::Build();
+    driver.RunSeconds(4.0);
+    scene.manager->MissionsButtonPressed();
+    driver.RunSeconds(1.0);
+    auto* layout = scene.canvas->GetComponent<CanvasLayoutController>();
+    bool phone = false;
+    for (auto _ : state) {
+        phone = !phone;
+        loom::Screen::SetSize(phone ? 540 : 1024, phone ? 1170 : 768);
+        layout->Fit();
+    }
+    loom::Screen::SetSize(540, 960);
+    driver.GetEngine().Shutdown();
+}
+
 }  // namespace
 
 BENCHMARK(StartSceneBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartSceneDailyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartSceneMissionsFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(StartSceneRelayout)->Unit(benchmark::kMicrosecond);

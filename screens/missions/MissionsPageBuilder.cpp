@@ -15,6 +15,7 @@
 #include "game/views/ColorManager.h"
 #include "game/views/buttons/UIButton.h"
 #include "screens/colors/StartSceneColorSchemeChanger.h"
+#include "screens/layout/AspectFixes.h"
 #include "screens/missions/MissionController.h"
 #include "screens/missions/MissionsChecker.h"
 #include "screens/missions/MissionsViewController.h"
@@ -33,7 +34,9 @@ using loom::TextAnchor;
 constexpr float kRowWidth = 960;
 constexpr float kRowHeight = 210;
 constexpr float kRowStep = 240;
-constexpr float kFirstRowY = 490;  // below the page's caption
+constexpr float kRowsTop = 140;      // the first row's top below the page's top, under its caption
+constexpr float kRowsTopTall = 190;  // on a very tall or very wide screen
+constexpr float kTallScale = 1.06f;  // the rows on a very tall screen
 constexpr float kBarWidth = 520;
 constexpr float kBarHeight = 44;
 constexpr float kOutX = 1250;  // far enough to leave a 1080-unit page on either side
@@ -61,18 +64,21 @@ loom::Animator* AddMoveAnimator(SceneObject* row) {
 
 MissionController* BuildRow(SceneObject* content, int index, MissionsViewController* view, StartSceneColorSchemeChanger* colors) {
     const auto palette = ColorManager::Palette();
-    const float y = kFirstRowY - static_cast<float>(index) * kRowStep;
+    const float y = static_cast<float>(kRows) * kRowStep / 2 - kRowHeight / 2 - static_cast<float>(index) * kRowStep;
     SceneObject* root = W::CreateElement(content, fmt::format("Mission{}", index + 1), {kRowWidth, kRowHeight}, {0, y});
     root->SetActive(false);
     SceneObject* body = W::CreateElement(root, "Body", {kRowWidth, kRowHeight});
 
-    Image* card = W::CreateShape(body, "Card", {kRowWidth, kRowHeight}, palette.darkColor, ShapeKind::RoundedRectangle,
-                                 loom::Theme::kCornerLarge, loom::Theme::kOutline);
+    // A thin rule under the row (a large outlined card costs more to draw than the whole row).
+    Image* card = W::CreateShape(body, "Rule", {kRowWidth, loom::Theme::kOutline}, palette.disabledColor,
+                                 ShapeKind::RoundedRectangle, loom::Theme::kOutline / 2);
+    card->Rect()->SetAnchoredPosition({0, -(kRowStep / 2)});
     card->SetRaycastTarget(false);
+    card->Owner().SetActive(index < kRows - 1);
 
-    Text* description = W::CreateText(body, "Description", "", 42, {700, 84}, palette.darkColor, TextAnchor::MiddleLeft, true);
+    // Fixed sizes: a text sized to fit would be measured again every frame.
+    Text* description = W::CreateText(body, "Description", "", 38, {700, 100}, palette.darkColor, TextAnchor::MiddleLeft, true);
     description->Rect()->SetAnchoredPosition({-95, 44});
-    description->SetAutoSize(true, 22);
     description->SetRaycastTarget(false);
 
     // The progress bar: an outline, the filled part and "progress/target" beside it.
@@ -91,7 +97,6 @@ MissionController* BuildRow(SceneObject* content, int index, MissionsViewControl
     fill->SetRaycastTarget(false);
     Text* progress = W::CreateText(bar, "Progress", "", 36, {170, 60}, palette.darkColor, TextAnchor::MiddleRight, true);
     progress->Rect()->SetAnchoredPosition({265, 0});
-    progress->SetAutoSize(true, 18);
     progress->SetRaycastTarget(false);
 
     // The claim button in the bar's place.
@@ -99,7 +104,6 @@ MissionController* BuildRow(SceneObject* content, int index, MissionsViewControl
     claimBody->Rect()->SetAnchoredPosition({-255, -46});
     Text* claimText = W::CreateText(&claimBody->Owner(), "Label", "", 40, {350, 80}, palette.lightColor, TextAnchor::MiddleCenter, true);
     claimText->Rect()->Stretch();
-    claimText->SetAutoSize(true, 20);
     claimText->SetRaycastTarget(false);
     auto* claimButton = claimBody->Owner().AddComponent<UIButton>();
     claimButton->SetTintTransition(false);
@@ -118,11 +122,9 @@ MissionController* BuildRow(SceneObject* content, int index, MissionsViewControl
     rim->SetRaycastTarget(false);
     Text* amount = W::CreateText(reward, "Amount", "", 48, {180, 70}, palette.darkColor, TextAnchor::MiddleCenter, true);
     amount->Rect()->SetAnchoredPosition({0, -48});
-    amount->SetAutoSize(true, 24);
     amount->SetRaycastTarget(false);
 
     if (colors) {
-        colors->_imagesToBeBlack.push_back(card);
         colors->_imagesToBeBlack.push_back(track);
         colors->_imagesToBeBlack.push_back(fill);
         colors->_imagesToBeBlack.push_back(claimBody);
@@ -150,7 +152,19 @@ MissionController* BuildRow(SceneObject* content, int index, MissionsViewControl
 
 MissionsViewController* Build(SceneObject* content, StartSceneColorSchemeChanger* colors) {
     auto* view = content->AddComponent<MissionsViewController>();
-    for (int i = 0; i < kRows; ++i) view->missionControllers.emplace_back(BuildRow(content, i, view, colors));
+    // The rows hang from the page's top; a very tall screen has them a little lower and larger.
+    SceneObject* rows = W::CreateElement(content, "Rows", {kRowWidth, static_cast<float>(kRows) * kRowStep});
+    rows->SetActive(false);
+    auto* rowsRect = rows->TransformAs<loom::RectTransform>();
+    rowsRect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rowsRect->SetPivot({0.5f, 1});
+    rowsRect->SetAnchoredPosition({0, -kRowsTop});
+    rows->AddComponent<iPhoneXFix>()->objects.push_back({rowsRect, {0, -kRowsTop}, {0, -kRowsTopTall}});
+    auto* scale = rows->AddComponent<iPhoneXAutoScale>();
+    scale->_scaleOnPortrait = true;
+    scale->_portraitScaleFactor = kTallScale;
+    for (int i = 0; i < kRows; ++i) view->missionControllers.emplace_back(BuildRow(rows, i, view, colors));
+    rows->SetActive(true);
     view->animator = StartPageKit::AddAppearAnimator(content);
     return view;
 }
@@ -162,6 +176,8 @@ SceneObject* AddBadge(SceneObject* tab) {
     Image* badge = W::CreateShape(holder, "Badge", {30, 30}, loom::Theme::Light().negative, ShapeKind::Ellipse);
     badge->SetRaycastTarget(false);
     badge->Owner().SetActive(false);
+    // On a very tall or very wide screen the dot sits a little further out.
+    holder->AddComponent<iPhoneXAutoMove>()->_offset = {4, 4, 0};
     auto* checker = holder->AddComponent<MissionsChecker>();
     checker->sign = &badge->Owner();
     holder->SetActive(true);

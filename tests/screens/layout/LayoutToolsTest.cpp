@@ -207,7 +207,7 @@ protected:
             EXPECT_TRUE(Inside(Bounds(tab), safe)) << shape << " " << tab;
         loom::Rect above{};
         for (int i = 1; i <= 5; ++i) {
-            const loom::Rect row = Bounds("Pages/MissionsView/Content/Mission" + std::to_string(i));
+            const loom::Rect row = Bounds("Pages/MissionsView/Content/Rows/Mission" + std::to_string(i));
             EXPECT_TRUE(Inside(row, safe)) << shape << " row " << i;
             EXPECT_GE(row.y, tabs.Max().y - 0.5f) << shape << " row " << i;
             if (i > 1) {

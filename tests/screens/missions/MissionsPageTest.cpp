@@ -33,7 +33,7 @@ protected:
         return manager;
     }
     MissionController* Row(int index) {
-        loom::SceneObject* row = Find("Pages/MissionsView/Content/Mission" + std::to_string(index + 1));
+        loom::SceneObject* row = Find("Pages/MissionsView/Content/Rows/Mission" + std::to_string(index + 1));
         return row ? row->GetComponent<MissionController>() : nullptr;
     }
     MissionsViewController* PageView() {
