@@ -15,6 +15,7 @@
 #include "game/services/LocalizedTerms.h"
 #include "game/views/ColorManager.h"
 #include "screens/colors/StartSceneColorSchemeChanger.h"
+#include "screens/start/StartLogoTiles.h"
 #include "screens/start/StartPageKit.h"
 #include "screens/start/StartSceneButtonManager.h"
 
@@ -92,8 +93,18 @@ loom::Animator* HomeStartPage::Build(const StartPageContext& context) {
     const auto palette = ColorManager::Palette();
     SceneObject* content = context.content;
     StartSceneColorSchemeChanger* colors = context.colors;
-    SceneObject* lightLogo = Logo(content, "LogoLight", palette.darkColor, palette.lightColor, 500);
-    SceneObject* darkLogo = Logo(content, "LogoDark", palette.lightColor, palette.darkColor, 500);
+    // The logos in both looks under one holder that the start routine activates once the first page
+    // shows; three taps on it open the debug panel in a debug build.
+    SceneObject* logo = W::CreateElement(content, "Logo", {960, 160}, {0, 500});
+    logo->SetActive(false);
+    logo->AddComponent<Image>()->SetColor({0, 0, 0, 0});
+    auto* logoScript = logo->AddComponent<StartLogoTiles>();
+    logoScript->TripleTouch().Add([h = loom::Handle<StartSceneButtonManager>(context.manager)] {
+        if (StartSceneButtonManager* m = h.Get()) m->OnTrippleTouchDetected();
+    });
+    if (context.manager) context.manager->_logo = logo;
+    SceneObject* lightLogo = Logo(logo, "LogoLight", palette.darkColor, palette.lightColor, 0);
+    SceneObject* darkLogo = Logo(logo, "LogoDark", palette.lightColor, palette.darkColor, 0);
     darkLogo->SetActive(false);
     colors->_lightLogo = lightLogo;
     colors->_darkLogo = darkLogo;

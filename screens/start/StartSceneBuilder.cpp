@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/os/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/SceneObject.h"
@@ -35,6 +36,7 @@
 #include "screens/missions/MissionsManager.h"
 #include "screens/popups/DiamondRewardPopupController.h"
 #include "screens/popups/MainCaptionController.h"
+#include "screens/start/DebugPanel.h"
 #include "screens/start/StartPageKit.h"
 #include "screens/start/StartPages.h"
 #include "screens/start/StartSceneButtonManager.h"
@@ -132,6 +134,27 @@ void BuildTopBarAndMainButton(SceneObject* root, StartSceneButtonManager* manage
         colors->_startButtonImage = dynamic_cast<Image*>(mainButton->_mainButtonBody.Get());
         colors->_startButtonText = mainButton->_buttonText;
     }
+}
+
+// The settings button beside help, hidden until the scene has a settings popup to open.
+void BuildSettingsButton(SceneObject* parent, StartSceneButtonManager* manager, StartSceneColorSchemeChanger* colors) {
+    const auto palette = ColorManager::Palette();
+    Image* body = W::CreateShape(parent, "Settings", {116, 116}, palette.darkColor, ShapeKind::Ellipse);
+    body->Rect()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    body->Rect()->SetAnchoredPosition({-150, TopMenuBarController::SHOW_POS_Y});
+    auto* button = body->Owner().AddComponent<UIButton>();
+    button->SetTintTransition(false);
+    button->objectsToScale.push_back(body->Rect());
+    Image* wheel = W::CreateShape(&body->Owner(), "Wheel", {64, 64}, palette.lightColor, ShapeKind::Ellipse, 0, 12);
+    wheel->SetRaycastTarget(false);
+    Image* hub = W::CreateShape(&body->Owner(), "Hub", {18, 18}, palette.lightColor, ShapeKind::Ellipse);
+    hub->SetRaycastTarget(false);
+    colors->_imagesToBeBlack.push_back(body);
+    colors->_imagesToBeWhite.push_back(wheel);
+    colors->_imagesToBeWhite.push_back(hub);
+    OnClick(&body->Owner(), manager, [](StartSceneButtonManager& m) { m.SettingsButtonPressed(); });
+    body->Owner().SetActive(false);
+    manager->_settingsButton = &body->Owner();
 }
 
 // The tab bar: one tab a page, with the page's icon and label, and the highlight under the selected one.
@@ -263,9 +286,11 @@ StartScene Build() {
     BuildPager(StartPages::Registered(), scene);
     BuildCaption(safe, manager, colors);
     BuildTopBarAndMainButton(safe, manager, colors);
+    BuildSettingsButton(safe, manager, colors);
     BuildTabBar(scene);
     popups->SetSiblingIndex(root->ChildCount() - 1);  // over the pages, the bars and the main button
     BuildPopups(popups, canvas, manager);
+    if (loom::Log::IsDebugBuild()) manager->_debugPanel = DebugPanel::Build(popups, manager);
 
     root->SetActive(true);
     return out;

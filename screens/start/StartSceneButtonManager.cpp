@@ -137,7 +137,10 @@ void StartSceneButtonManager::Awake() {
     }
 }
 
-void StartSceneButtonManager::Start() { StartRoutine(StartSceneRoutine()); }
+void StartSceneButtonManager::Start() {
+    if (loom::SceneObject* settings = _settingsButton.Get()) settings->SetActive(static_cast<bool>(_settings));
+    StartRoutine(StartSceneRoutine());
+}
 
 void StartSceneButtonManager::OnEnable() { Subscribe(true); }
 

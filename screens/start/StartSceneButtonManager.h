@@ -68,6 +68,8 @@ public:
     loom::Handle<loom::SceneObject> _debugPanel;
     loom::Handle<loom::SceneObject> _menu;      // the side menu (activated by the menu button)
     loom::Handle<loom::SceneObject> _settings;  // the settings popup
+    // The settings button: shown only when the scene has a settings popup to open.
+    loom::Handle<loom::SceneObject> _settingsButton;
 
     // ---- Hooks into the pages and popups of other parts ----------------------------------------
     struct Hooks {

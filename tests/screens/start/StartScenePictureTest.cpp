@@ -40,7 +40,7 @@ TEST_P(StartScenePicture, EveryPageDrawsInTheLook) {
     EXPECT_TRUE(Near(sdl_->Device().PixelAt(4, 470), background));
     EXPECT_TRUE(Near(PixelAt(highlight, -40, 0), foreground));
     EXPECT_TRUE(Near(PixelAt(mainButton, 0, 55), foreground));
-    loom::SceneObject* logo = Find(Dark() ? "Pages/HomeView/Content/LogoDark" : "Pages/HomeView/Content/LogoLight");
+    loom::SceneObject* logo = Find(Dark() ? "Pages/HomeView/Content/Logo/LogoDark" : "Pages/HomeView/Content/Logo/LogoLight");
     ASSERT_NE(logo, nullptr);
     EXPECT_TRUE(logo->ActiveInHierarchy());
     EXPECT_TRUE(Near(PixelAt(logo->Child(0), -22, -22), foreground));  // a tile's corner, off its letter
