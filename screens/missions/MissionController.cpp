@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/os/Log.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -19,9 +22,29 @@
 #include "game/state/Toolbox.h"
 #include "screens/missions/MissionsManager.h"
 
+namespace {
+bool HasParameter(const std::string& text) {
+    for (const char* name : MissionController::kParameters)
+        if (text.find(std::string("{[") + name + "]}") != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 std::string MissionController::DescriptionText(const Mission& mission) {
     std::optional<std::string> text = Localization::TryGetTranslation(mission.description);
     if (!text) return mission.description;
+    if (!HasParameter(*text)) {
+        // A translation that lost its target: the English text says it rather than a text without it.
+        Localization::Options english;
+        english.overrideLanguage = TvConstants::Languages::en;
+        std::optional<std::string> fallback = Localization::TryGetTranslation(mission.description, english);
+        if (fallback && HasParameter(*fallback)) {
+            static std::set<std::pair<std::string, int>> logged;
+            if (logged.emplace(mission.description, static_cast<int>(Localization::CurrentLanguage())).second)
+                loom::Log::Warning("MissionController: \"" + mission.description + "\" has no target in this language, English shown");
+            text = std::move(fallback);
+        }
+    }
     const std::string target = std::to_string(mission.targetValue);
     std::map<std::string, std::string> parameters;
     for (const char* name : kParameters) parameters[name] = target;

@@ -139,7 +139,7 @@ void BuildTopBarAndMainButton(SceneObject* root, StartSceneButtonManager* manage
 // The settings button beside help, hidden until the scene has a settings popup to open.
 void BuildSettingsButton(SceneObject* parent, StartSceneButtonManager* manager, StartSceneColorSchemeChanger* colors) {
     const auto palette = ColorManager::Palette();
-    Image* body = W::CreateShape(parent, "Settings", {116, 116}, palette.darkColor, ShapeKind::Ellipse);
+    Image* body = W::CreateShape(parent, "SettingsButton", {116, 116}, palette.darkColor, ShapeKind::Ellipse);
     body->Rect()->SetAnchors({0.5f, 1}, {0.5f, 1});
     body->Rect()->SetAnchoredPosition({-150, TopMenuBarController::SHOW_POS_Y});
     auto* button = body->Owner().AddComponent<UIButton>();

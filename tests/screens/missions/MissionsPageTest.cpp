@@ -16,6 +16,7 @@
 #include "screens/missions/MissionsManager.h"
 #include "screens/missions/MissionsViewController.h"
 #include "tests/screens/start/StartSceneFixture.h"
+#include "tests/support/ScopedAssetsFolder.h"
 
 namespace {
 
@@ -177,6 +178,20 @@ TEST_F(MissionsPage, OddMissionsGetASoundDefault) {
     PageView()->ClaimButtonPressed(9);
     EXPECT_EQ(sp_->AllCoins(), coins);
     Run(0.5);
+}
+
+TEST(MissionsPageRules, ATranslationWithoutItsTargetShowsTheEnglishText) {
+    testsupport::ScopedAssetsFolder assets("missions-terms");
+    assets.Write("Localization/en.json", R"({"Missions/UseHints": "Hints to use: {[HINTS]}"})");
+    assets.Write("Localization/de.json", R"({"Missions/UseHints": "Tipps benutzen"})");
+    Localization::ResetForTesting();
+    loom::LogCapture log;
+    Localization::SetCurrentLanguage(TvConstants::Languages::de);
+    const Mission hints("MissionUseHints_25", "Missions/UseHints", TaskType::UseHints, MissionsDB::MissionRewardType::Coin, 25, false);
+    EXPECT_EQ(MissionController::DescriptionText(hints), "Hints to use: 25");
+    EXPECT_EQ(MissionController::DescriptionText(hints), "Hints to use: 25");
+    EXPECT_EQ(log.Count(loom::LogLevel::Warning, "Missions/UseHints"), 1u);
+    Localization::ResetForTesting();
 }
 
 TEST(MissionsPageRules, RewardsFlyOneCoinForOneUpToTenThenOneForFive) {

@@ -55,21 +55,20 @@ TEST_F(StartScenePieces, SettingsButtonShowsOnlyWithASettingsPopup) {
     ReturningPlayer();
     StartSceneButtonManager* manager = Build();
     ASSERT_TRUE(manager->_settingsButton);
+    ASSERT_TRUE(manager->_settings);
     Run(0.2);
-    EXPECT_FALSE(manager->_settingsButton->ActiveSelf());
+    ASSERT_TRUE(manager->_settingsButton->ActiveSelf());
+    manager->_settingsButton->GetComponent<loom::Button>()->Press();
+    EXPECT_TRUE(manager->_settings->ActiveSelf());
 
-    // A scene that has the popup shows the button, and the button opens it.
+    // A scene without the popup keeps the button hidden rather than doing nothing.
     loom::Destroy(scene_.canvas);
     if (loom::SceneObject* camera = loom::SceneObject::Find("Main Camera")) loom::Destroy(camera);
     Run(0.1);
     manager = Build();
-    loom::SceneObject* popup = loom::SceneObject::Create("SettingsPopup");
-    popup->SetActive(false);
-    manager->_settings = popup;
+    manager->_settings.Reset();
     Run(0.2);
-    ASSERT_TRUE(manager->_settingsButton->ActiveSelf());
-    manager->_settingsButton->GetComponent<loom::Button>()->Press();
-    EXPECT_TRUE(popup->ActiveSelf());
+    EXPECT_FALSE(manager->_settingsButton->ActiveSelf());
 }
 
 }  // namespace
