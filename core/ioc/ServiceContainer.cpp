@@ -27,6 +27,7 @@ int ServiceContainer::Count() const { return engine->Count(); }
 void ServiceContainer::AddService(const IServiceDescriptor& descriptor) { engine->AddService(descriptor); }
 bool ServiceContainer::RemoveService(const IServiceDescriptor& descriptor) { return engine->RemoveService(descriptor); }
 Object ServiceContainer::GetService(const Type& serviceType) { return engine->GetService(serviceType); }
+Object ServiceContainer::GetServiceAs(const Type& serviceType) { return engine->GetServiceAs(serviceType); }
 std::shared_ptr<IServiceScope> ServiceContainer::CreateScope() { return engine->CreateScope(); }
 void ServiceContainer::Dispose() { engine->Dispose(); }
 

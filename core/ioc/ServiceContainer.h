@@ -31,6 +31,7 @@ public:
     void AddService(const IServiceDescriptor& descriptor) override;
     bool RemoveService(const IServiceDescriptor& descriptor) override;
     Object GetService(const Type& serviceType) override;
+    Object GetServiceAs(const Type& serviceType) override;
     std::shared_ptr<IServiceScope> CreateScope() override;
     void Dispose() override;
 

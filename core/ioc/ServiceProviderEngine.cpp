@@ -30,6 +30,8 @@ struct ServiceProviderEngine::KnownAnswers {
         const Type* type = nullptr;
         const ServiceEntity* last = nullptr;  // the abstraction's last registration
         Object value;                         // its answer when known without resolving
+        Object asAbstraction;                 // the same answer seen as the abstraction (a constructor's argument)
+        const TransientCallSite* transient = nullptr;  // the way to a new one, once built
     };
     std::vector<Entry> entries;
     std::size_t mask = 0;
@@ -83,7 +85,15 @@ void ServiceProviderEngine::PublishKnownLocked() {
                 static_cast<const SingletonCallSite*>(callSite)->TryGetResolved(value);
             }
         }
-        table->Add(KnownAnswers::Entry{type, entity.get(), std::move(value)});
+        Object asAbstraction;
+        if (value)
+            if (void* p = value.GetType()->Upcast(value.Get(), *type))
+                asAbstraction = Object(std::shared_ptr<void>(value.pointer, p), type);
+        const ICallSite* callSite = entity->CallSite();
+        const auto* transient = callSite && callSite->Kind() == CallSiteKind::Transient
+                                    ? static_cast<const TransientCallSite*>(callSite)
+                                    : nullptr;
+        table->Add(KnownAnswers::Entry{type, entity.get(), std::move(value), std::move(asAbstraction), transient});
     }
     known_.store(table.get(), std::memory_order_release);
     if (knownOwner_) RetireLocked(std::move(knownOwner_));
@@ -115,6 +125,20 @@ void ServiceProviderEngine::NoteResolved(const ServiceEntity& entity, const Type
     const ICallSite* callSite = entity.CallSite();
     if (!callSite) return;
     Object value;
+    if (callSite->Kind() == CallSiteKind::Transient) {
+        // Its call site is built now: the table keeps the way to it, so the next ones skip the lookups.
+        {
+            std::lock_guard lock(registryLock_);
+            auto it = bindings.find(&serviceType);
+            if (it == bindings.end() || it->second.Last().get() != &entity) return;
+            const KnownAnswers* known = known_.load(std::memory_order_acquire);
+            const KnownAnswers::Entry* entry = known ? known->Find(serviceType) : nullptr;
+            if (entry && entry->transient == callSite) return;
+            PublishKnownLocked();
+        }
+        Reclaim();
+        return;
+    }
     if (callSite->Kind() == CallSiteKind::Singleton) {
         if (!static_cast<const SingletonCallSite*>(callSite)->TryGetResolved(value) || !value) return;
     } else if (callSite->Kind() != CallSiteKind::Constant ||
@@ -225,16 +249,33 @@ bool ServiceProviderEngine::RemoveEntity(const ServiceEntity& probe) {
     return true;
 }
 
-Object ServiceProviderEngine::GetService(const Type& serviceType) { return GetService(serviceType, *rootScope_); }
-
-Object ServiceProviderEngine::GetService(const Type& serviceType, ServiceProviderEngineScope& scope) {
+template <bool AsRequested>
+Object ServiceProviderEngine::Answer(const Type& serviceType, ServiceProviderEngineScope& scope) {
     ThrowIfDisposed();
     ReadEpochs::ReadSection reading;  // what is read below stays allocated until the section ends
     const KnownAnswers* known = known_.load(std::memory_order_acquire);
     const KnownAnswers::Entry* entry = known ? known->Find(serviceType) : nullptr;
-    if (entry && entry->value) return entry->value;
+    if (entry) {
+        if constexpr (AsRequested)
+            if (entry->asAbstraction) return entry->asAbstraction;
+        if (entry->value) return entry->value;
+        if (entry->transient)
+            if (Object made = callSiteResolver.VisitTransientCallSite(*entry->transient, scope)) return made;
+    }
     return Resolve(serviceType, scope, entry ? entry->last : nullptr);
 }
+
+Object ServiceProviderEngine::GetService(const Type& serviceType) { return GetService(serviceType, *rootScope_); }
+Object ServiceProviderEngine::GetServiceAs(const Type& serviceType) { return GetServiceAs(serviceType, *rootScope_); }
+
+Object ServiceProviderEngine::GetServiceAs(const Type& serviceType, ServiceProviderEngineScope& scope) {
+    return Answer<true>(serviceType, scope);
+}
+
+Object ServiceProviderEngine::GetService(const Type& serviceType, ServiceProviderEngineScope& scope) {
+    return Answer<false>(serviceType, scope);
+}
+
 
 Object ServiceProviderEngine::Resolve(const Type& serviceType, ServiceProviderEngineScope& scope,
                                       const ServiceEntity* last) {
@@ -263,9 +304,14 @@ void ServiceProviderEngine::ResolveArguments(std::span<const Type* const> types,
                                              Object* out) {
     ThrowIfDisposed();
     ReadEpochs::ReadSection reading;
+    // A constructor takes each argument as its parameter's type: a known answer comes already seen as it.
+    const KnownAnswers* known = known_.load(std::memory_order_acquire);
     for (std::size_t i = 0; i < types.size(); ++i) {
-        if (const Object* known = FindKnown(*types[i])) {
-            out[i] = *known;
+        const KnownAnswers::Entry* entry = known ? known->Find(*types[i]) : nullptr;
+        if (entry && entry->asAbstraction) {
+            out[i] = entry->asAbstraction;
+        } else if (entry && entry->value) {
+            out[i] = entry->value;
         } else {
             out[i] = GetService(*types[i], scope);
         }

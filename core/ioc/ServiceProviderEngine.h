@@ -31,11 +31,14 @@ public:
     void AddService(const IServiceDescriptor& descriptor) override;
     bool RemoveService(const IServiceDescriptor& descriptor) override;
     Object GetService(const Type& serviceType) override;
+    Object GetServiceAs(const Type& serviceType) override;
     std::shared_ptr<IServiceScope> CreateScope() override;
     void Dispose() override;
 
     // Resolution through a scope (checks the engine is not disposed).
     Object GetService(const Type& serviceType, ServiceProviderEngineScope& scope);
+    // As GetService; a known answer comes already seen as `serviceType`.
+    Object GetServiceAs(const Type& serviceType, ServiceProviderEngineScope& scope);
     // GetService for each type in order (one pass under the lock for those already known).
     void ResolveArguments(std::span<const Type* const> types, ServiceProviderEngineScope& scope, Object* out);
     // A copy of the abstraction's collection (an unknown abstraction stores its, possibly empty, entry).
@@ -70,6 +73,9 @@ private:
     LookupResult Lookup(const Type& serviceType, Object& known, const ServiceEntity*& last) const;
     LookupResult LookupLocked(const Type& serviceType, Object& known, const ServiceEntity*& last) const;
     Object ResolveFrom(const Type& serviceType, ServiceProviderEngineScope& scope, const ServiceEntity& last);
+    // GetService and GetServiceAs: the table of known answers first, then the way past it.
+    template <bool AsRequested>
+    Object Answer(const Type& serviceType, ServiceProviderEngineScope& scope);
     // The way past the table of known answers: `last` is the registration found there, if any.
     Object Resolve(const Type& serviceType, ServiceProviderEngineScope& scope, const ServiceEntity* last);
 

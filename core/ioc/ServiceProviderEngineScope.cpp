@@ -18,6 +18,11 @@ Object ServiceProviderEngineScope::GetService(const Type& serviceType) {
     return engine_.GetService(serviceType, *this);
 }
 
+Object ServiceProviderEngineScope::GetServiceAs(const Type& serviceType) {
+    if (IsDisposed()) throw ObjectDisposedException("IServiceProvider");
+    return engine_.GetServiceAs(serviceType, *this);
+}
+
 const Object& ServiceProviderEngineScope::CaptureDisposable(const Object& service) {
     if (!service || service.Get() == static_cast<void*>(this)) return service;
     if (!service.Is<IDisposable>()) return service;

@@ -25,6 +25,7 @@ public:
     IServiceContainer& ServiceContainer() override;
     // ObjectDisposedException naming "IServiceProvider" once disposed.
     Object GetService(const Type& serviceType) override;
+    Object GetServiceAs(const Type& serviceType) override;
     void Dispose() override;
 
     // Keeps `service` for disposal when it is disposable and not this scope; returns it.

@@ -28,11 +28,14 @@ class IServiceProvider {
 public:
     virtual ~IServiceProvider() = default;
     virtual Object GetService(const Type& serviceType) = 0;
+    // The same answer as GetService, possibly already seen as `serviceType` rather than as its own
+    // class: for callers that take it as that type anyway (the typed GetService<T> does).
+    virtual Object GetServiceAs(const Type& serviceType) { return GetService(serviceType); }
 
     // The answer for T when it is a T; null when nothing answers or the answer is not a T.
     template <class T>
     std::shared_ptr<T> GetService() {
-        return std::move(GetService(TypeOf<T>())).template As<T>();
+        return std::move(GetServiceAs(TypeOf<T>())).template As<T>();
     }
     // As GetService<T>, but null raises "There is no service of type '{0}'.".
     template <class T>

@@ -33,14 +33,16 @@ struct Object {
     template <class T>
     std::shared_ptr<T> As() const& {
         if (!pointer) return {};
-        void* p = type->Upcast(pointer.get(), TypeOf<T>());
+        const Type& target = TypeOf<T>();
+        void* p = type == &target ? pointer.get() : type->Upcast(pointer.get(), target);
         if (!p) return {};
         return std::shared_ptr<T>(pointer, static_cast<T*>(p));
     }
     template <class T>
     std::shared_ptr<T> As() && {
         if (!pointer) return {};
-        void* p = type->Upcast(pointer.get(), TypeOf<T>());
+        const Type& target = TypeOf<T>();
+        void* p = type == &target ? pointer.get() : type->Upcast(pointer.get(), target);
         if (!p) return {};
         return std::shared_ptr<T>(std::move(pointer), static_cast<T*>(p));
     }

@@ -164,8 +164,10 @@ const Type& ModulesTypeOf(TypeTag<T>) {
 //   MODULES_TYPE(Foo, "Ns.Foo", .Bases<IFoo>().Constructor<std::shared_ptr<IBar>>())
 #define MODULES_TYPE(T, fullName, ...)                                                               \
     inline const ::Modules::General::Type& ModulesTypeOf(::Modules::General::TypeTag<T>) {          \
-        static const ::Modules::General::Type modulesType_(                                          \
-            ::Modules::General::TypeBuilder<T>(fullName) __VA_ARGS__.Build());                       \
+        /* the building is a function of its own, so that this one stays small enough to inline */  \
+        static const ::Modules::General::Type modulesType_([] {                                      \
+            return ::Modules::General::TypeBuilder<T>(fullName) __VA_ARGS__.Build();                 \
+        }());                                                                                        \
         (void)&::Modules::General::detail::TypeRecordAtStart<T>::record;                             \
         return modulesType_;                                                                         \
     }

@@ -135,6 +135,32 @@ TEST(CallSite, FactoryErrorsReachTheCallerUnwrappedAndCacheNothing) {
     EXPECT_EQ(calls, 2);
 }
 
+// After a first resolution the container answers transients and typed lookups from its table of
+// known answers; a newer registration still wins at once, and every transient is a new object.
+TEST(CallSite, KnownAnswersFollowANewerRegistration) {
+    ServiceContainer c;
+    c.AddSingleton<II, A>();
+    c.AddSingleton<IJ, J>();
+    ServiceDescriptor<Pair> pairs(ServiceLifetime::Transient, MakeBindings({{&TypeOf<Pair>(), ServiceBindingOptions::None}}));
+    c.AddService(pairs);
+    const auto first = c.GetService<Pair>();
+    const auto second = c.GetService<Pair>();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->i, second->i);  // the one singleton in both
+    // The untyped answer keeps its own class; the typed one is the same object.
+    Object untyped = c.GetService(TypeOf<II>());
+    EXPECT_EQ(untyped.GetType(), &TypeOf<A>());
+    EXPECT_EQ(untyped.As<II>(), c.GetService<II>());
+    EXPECT_TRUE(untyped.As<A>());
+
+    c.AddSingleton<II, B>();  // the newer registration answers from now on
+    EXPECT_TRUE(std::dynamic_pointer_cast<B>(c.GetService<II>()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<B>(c.GetService<Pair>()->i));
+    EXPECT_TRUE(c.RemoveService(pairs));
+    EXPECT_FALSE(c.GetService<Pair>());
+}
+
 // Many threads resolve singletons, scoped services and transients with dependencies at once, while
 // another registration comes and goes; every thread sees the one singleton.
 TEST(CallSite, ResolvesFromManyThreadsAtOnce) {
