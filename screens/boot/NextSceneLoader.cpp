@@ -8,6 +8,7 @@
 #include "platform/services/PlatformServiceTypes.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "screens/popups/SettingsPictures.h"
 #include "screens/boot/SceneSwitcherController.h"
 
 void NextSceneLoader::Awake() {
@@ -16,6 +17,7 @@ void NextSceneLoader::Awake() {
 }
 
 void NextSceneLoader::Start() {
+    SettingsPictures::PaintAhead();  // beside the boot, for the start scene's settings popup
     StartServices();
     Toolbox* toolbox = Toolbox::Instance();
     SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;

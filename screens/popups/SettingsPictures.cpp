@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace SettingsPictures {
 namespace {
@@ -268,6 +270,19 @@ const loom::SpritePtr& BellOn() {
 const loom::SpritePtr& BellOff() {
     static const loom::SpritePtr bell = Icon("bell-off", Crossed(Bell));
     return bell;
+}
+
+void PaintAhead() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Joined at exit, after the pictures it made are gone.
+        static std::jthread painter([] {
+            Flags();
+            Switches();
+            BellOn();
+            BellOff();
+        });
+    });
 }
 
 }  // namespace SettingsPictures

@@ -24,4 +24,8 @@ const std::array<loom::SpritePtr, kSwitchSprites>& Switches();
 const loom::SpritePtr& BellOn();
 const loom::SpritePtr& BellOff();
 
+// Paints them all on a thread of its own (once a process), so the start scene's build, which makes the
+// popup, does not paint them on the main thread; a use before that thread is done waits for it.
+void PaintAhead();
+
 }  // namespace SettingsPictures
