@@ -9,6 +9,7 @@
 #include "engine/os/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/os/JsonLimits.h"
+#include "game/state/StatePersister.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct LanguageTable {
 };
 
 struct State {
-    TvConstants::Languages current = TvConstants::Languages::en;
+    TvConstants::Languages followed = TvConstants::Languages::en;  // the table the lookups read
     std::array<LanguageTable, TvConstants::kLanguagesCount> tables;
     std::set<std::string, std::less<>> reported;
 };
@@ -57,14 +58,17 @@ const LanguageTable* TableOf(TvConstants::Languages language) {
 
 std::string Translate(std::string_view term) { return Localization::GetTranslation(term); }
 
+void FollowLanguage() { S().followed = StatePersister::PlayerLanguage(); }
+
+// Added while the program starts, before any component can subscribe: the event keeps its handlers in
+// the order they came, so every other handler of a language change already reads the new terms.
+// (The event is constant-initialised, so it exists before this runs.)
+[[maybe_unused]] const bool following = (StatePersister::OnLanguageChanged += &FollowLanguage, true);
+
 }  // namespace
 
-void Localization::SetCurrentLanguage(TvConstants::Languages language) { S().current = language; }
-
-TvConstants::Languages Localization::CurrentLanguage() { return S().current; }
-
 std::optional<std::string> Localization::TryGetTranslation(std::string_view term, const Options& options) {
-    const LanguageTable* table = TableOf(options.overrideLanguage.value_or(S().current));
+    const LanguageTable* table = TableOf(options.overrideLanguage.value_or(S().followed));
     if (!table) return std::nullopt;
     auto it = table->terms.find(term);
     if (it == table->terms.end()) return std::nullopt;
@@ -74,7 +78,7 @@ std::optional<std::string> Localization::TryGetTranslation(std::string_view term
 
 std::string Localization::GetTranslation(std::string_view term, const Options& options) {
     if (auto text = TryGetTranslation(term, options)) return *text;
-    const TvConstants::Languages language = options.overrideLanguage.value_or(S().current);
+    const TvConstants::Languages language = options.overrideLanguage.value_or(S().followed);
     const std::string tag = TvConstants::LanguageName(language) + ":" + std::string(term);
     if (!S().reported.count(tag)) {
         S().reported.insert(tag);

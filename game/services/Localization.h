@@ -21,16 +21,15 @@ struct LocalizationOptions {
 
 // The game's localisation tables: one JSON object per language in assets/Localization/<code>.json
 // ("en", "ru", ... the names of TvConstants::Languages), from term to text. Texts may hold named
-// parameters written "{[NAME]}", which ApplyParameters fills in. The current language is the one the
-// player-state object chooses; English until it does. Main thread only.
+// parameters written "{[NAME]}", which ApplyParameters fills in. The terms follow the player state's
+// language: they switch tables on StatePersister::OnLanguageChanged (before any other handler of it
+// runs, so a handler that reads terms reads the new language's), English until the first change.
+// Main thread only.
 class Localization {
 public:
     using Options = LocalizationOptions;
 
-    static void SetCurrentLanguage(TvConstants::Languages language);
-    static TvConstants::Languages CurrentLanguage();
-
-    // The translation of `term` in the current (or the override) language; nothing when the table has
+    // The translation of `term` in the player's (or the override) language; nothing when the table has
     // no such term. A missing table is logged once.
     static std::optional<std::string> TryGetTranslation(std::string_view term, const Options& options = {});
     // The same, with the empty text for a missing term (logged once per term and language).
@@ -47,6 +46,7 @@ public:
     // Makes TvConstants translate its terms through these tables.
     static void InstallTermTranslator();
 
-    // Forgets the loaded tables (the next lookup reads them again) and returns to English.
+    // Forgets the loaded tables (the next lookup reads them again) and returns to English until the
+    // language changes again.
     static void ResetForTesting();
 };

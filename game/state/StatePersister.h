@@ -199,6 +199,8 @@ public:
     ColorSchemeSetting GetCurrentColorScheme() const;
     // The scheme of the locator's state object is Light.
     static bool IsLightScheme();
+    // The language of the locator's state object; English without one.
+    static Languages PlayerLanguage();
     // Advances the daily puzzle day number and the days-in-a-row streak on a new local day, resets
     // them on a missed day, a date set back or an unsolved previous puzzle.
     void CheckAndUpdateDailyPuzzleDayCounter();
@@ -390,12 +392,10 @@ public:
     // Number of crossword levels, written by the crossword database: 0 until it starts loading
     // (unknown), 1000 while it loads, then the number of levels loaded.
     int numberOfCrosswordsLevels = 0;
-    bool canContinueOpenWord = true;
     bool isDailyBonusPopupShowing = false;
     bool startSceneCanContinueLoad = false;
     bool dailyWasOpened = false;
     int bonesSelected = 0;
-    bool foundComponentPopupShowing = false;
     bool startLevelsLoaded = false;
     bool startWordsLoaded = false;
     bool startCrosswordsLoaded = false;

@@ -150,7 +150,6 @@ void StatePersister::ChooseLanguage() {
 
 void StatePersister::ChangeLanguageTo(Languages lang) {
     currentLanguage = lang;
-    Localization::SetCurrentLanguage(lang);
     SetText(kLanguageKey, LanguageStr());
     UpdateUsedWordsAndCharsCache();
     OnLanguageChanged.Invoke();
@@ -174,6 +173,12 @@ StatePersister::ColorSchemeSetting StatePersister::GetCurrentColorScheme() const
     const int hour = local.tm_hour;
     return (hour >= _startDarkTimeCache || hour <= _endDarkTimeCache) ? ColorSchemeSetting::Dark
                                                                      : ColorSchemeSetting::Light;
+}
+
+StatePersister::Languages StatePersister::PlayerLanguage() {
+    Toolbox* toolbox = Toolbox::Instance();
+    const StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr;
+    return sp ? sp->currentLanguage : Languages::en;
 }
 
 bool StatePersister::IsLightScheme() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
 #include "game/services/Localization.h"
+#include "game/state/StatePersister.h"
 #include "game/services/TextCase.h"
 #include "game/views/kit/PopupKit.h"
 #include "game/views/kit/SparkleBurst.h"
@@ -72,7 +73,7 @@ void ExcellentPopupController::OnEnable() {
         Owner().SetActive(false);
         return;
     }
-    const std::string upper = TextCase::ToUpper(*translation, Localization::CurrentLanguage());
+    const std::string upper = TextCase::ToUpper(*translation, StatePersister::PlayerLanguage());
     loom::Text* text = _text.Get();
     if (text) {
         text->Owner().SetActive(true);

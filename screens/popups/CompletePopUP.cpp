@@ -19,7 +19,7 @@ void LocalizeParams::Localize() const {
         loom::Text* text = e.text.Get();
         if (!text) continue;
         std::string value = Localization::ApplyParameters(Localization::GetTranslation(e.term), parameters);
-        if (e.upperCase) value = TextCase::ToUpper(value, Localization::CurrentLanguage());
+        if (e.upperCase) value = TextCase::ToUpper(value, StatePersister::PlayerLanguage());
         text->SetText(std::move(value));
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
 #include "game/services/Localization.h"
+#include "game/state/StatePersister.h"
 #include "game/services/LocalizedTerms.h"
 #include "game/services/TextCase.h"
 #include "game/views/kit/PopupColors.h"
@@ -41,7 +42,7 @@ void MainCaptionController::Awake() {
 
 std::string MainCaptionController::TextFor(State state, bool& changes) {
     changes = true;
-    const auto language = Localization::CurrentLanguage();
+    const auto language = StatePersister::PlayerLanguage();
     switch (state) {
         case State::Daily: return TextCase::ToUpper(LocalizedTerms::UI::DailyPuzzle(), language);
         case State::Missions: return TextCase::ToUpper(LocalizedTerms::UI::Missions(), language);

@@ -8,12 +8,14 @@
 #include "engine/os/Log.h"
 #include "game/content/TvConstants.h"
 #include "game/services/Localization.h"
+#include "tests/game/state/StateFixture.h"
 
 namespace {
 
 using Languages = TvConstants::Languages;
 
-class LocalizedTermsTest : public ::testing::Test {
+// With a player state: the terms follow its language.
+class LocalizedTermsTest : public StateFixture {
 protected:
     LocalizedTermsTest() { Localization::ResetForTesting(); }
     ~LocalizedTermsTest() override {
@@ -29,9 +31,13 @@ protected:
         }
         return found;
     }
-
-    loom::LogCapture log_;
 };
+
+std::string InLanguage(std::string_view term, Languages language) {
+    Localization::Options options;
+    options.overrideLanguage = language;
+    return Localization::GetTranslation(term, options);
+}
 
 TEST_F(LocalizedTermsTest, EveryTermExistsInEveryLanguageWithTheSamePlaceholders) {
     std::vector<std::string_view> terms = LocalizedTerms::AllTerms();
@@ -78,20 +84,37 @@ TEST_F(LocalizedTermsTest, EveryTermExistsInEveryLanguageWithTheSamePlaceholders
 TEST_F(LocalizedTermsTest, AccessorsFollowTheCurrentLanguage) {
     EXPECT_EQ(LocalizedTerms::UI::Contact_us(), "Contact us");
     EXPECT_EQ(LocalizedTerms::Light_words(), Localization::GetTranslation("Light words"));
-    Localization::SetCurrentLanguage(Languages::ru);
+    Sp().ChangeLanguageTo(Languages::ru);
     EXPECT_EQ(LocalizedTerms::UI::Yes(), "Да");
     EXPECT_EQ(LocalizedTerms::UI::Hints5(), "подсказок");
-    Localization::SetCurrentLanguage(Languages::de);
+    Sp().ChangeLanguageTo(Languages::de);
     EXPECT_EQ(LocalizedTerms::UI::Yes(), "Ja");
+    Localization::ResetForTesting();
+    EXPECT_EQ(LocalizedTerms::UI::Yes(), "Yes");
 
     Localization::Options english;
     english.overrideLanguage = Languages::en;
     EXPECT_EQ(Localization::GetTranslation("UI/Yes", english), "Yes");
 }
 
+// A handler of the language change that was added before the change reads the new language's terms,
+// however early it subscribed.
+TEST_F(LocalizedTermsTest, HandlersOfTheLanguageChangeReadTheNewTerms) {
+    std::vector<std::string> read;
+    const StatePersister::ChangeEvent::Handler handler([&read] { read.push_back(LocalizedTerms::UI::Yes()); });
+    StatePersister::OnLanguageChanged += handler;
+    Sp().ChangeLanguageTo(Languages::ru);
+    Sp().ChangeLanguageTo(Languages::it);
+    StatePersister::OnLanguageChanged -= handler;
+    Sp().ChangeLanguageTo(Languages::en);
+    const std::vector<std::string> expected = {"Да", InLanguage("UI/Yes", Languages::it)};
+    EXPECT_EQ(read, expected);
+    EXPECT_NE(expected[1], "Yes");
+}
+
 TEST_F(LocalizedTermsTest, TvConstantsTranslatesThroughTheTables) {
     Localization::InstallTermTranslator();
-    Localization::SetCurrentLanguage(Languages::ru);
+    Sp().ChangeLanguageTo(Languages::ru);
     EXPECT_EQ(TvConstants::HintsStringForNumber(1), "подсказка");
     EXPECT_EQ(TvConstants::HintsStringForNumber(3), "подсказки");
     EXPECT_EQ(TvConstants::HintsStringForNumber(12), "подсказок");

@@ -52,7 +52,7 @@ protected:
     }
     std::vector<PlannedNotification> Build(const std::optional<std::vector<KitchenFact>>& kitchens,
                                            L language = L::en, bool debug = false) {
-        Localization::SetCurrentLanguage(language);
+        Sp().ChangeLanguageTo(language);
         return NotificationSchedule::Build(*clock_, kitchens, language, debug);
     }
 

@@ -172,7 +172,12 @@ TEST_F(StateLifecycle, FirstRunTakesTheSystemLanguageAndCountsTheSession) {
     engine_.RunFrame();
 
     EXPECT_EQ(sp.currentLanguage, Languages::pt);
-    EXPECT_EQ(Localization::CurrentLanguage(), Languages::pt);
+    EXPECT_EQ(Localization::GetTranslation("UI/Yes"), [] {
+        Localization::Options portuguese;
+        portuguese.overrideLanguage = Languages::pt;
+        return Localization::GetTranslation("UI/Yes", portuguese);
+    }());
+    EXPECT_NE(Localization::GetTranslation("UI/Yes"), "Yes");
     EXPECT_EQ(languageChanged.Count(), 1);
     EXPECT_EQ(sp.SessionCounter(), 1);
     EXPECT_FALSE(sp.FirstStart());
