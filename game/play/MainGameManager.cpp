@@ -698,10 +698,16 @@ loom::Routine MainGameManager::ProcessSelectedBones() {
             int picture = -1;
             foundLastComponentInKitchen = kitchen->OpenComponentByKeyword(word, picture);
             if (foundLastComponentInKitchen && _buttonsManager) _buttonsManager->ForceEnableKlichnik();
-            sp.canContinueOpenWord = !_level.AllWordsFound();
-            if (_buttonsManager) _buttonsManager->ShowFoundComponentPopup(word, picture);
-            else sp.canContinueOpenWord = true;  // no popup to close
-            loom::WaitUntil popupClosed{[spHandle] { return !spHandle || spHandle->canContinueOpenWord; }};
+            // The level's last word waits for the popup to close before the win; other words go on
+            // while it shows.
+            const bool holdUntilClosed = _level.AllWordsFound();
+            _foundComponentPopupOpen = true;
+            auto closed = [self = loom::Handle<MainGameManager>(this)] {
+                if (self) self->_foundComponentPopupOpen = false;
+            };
+            if (_buttonsManager) _buttonsManager->ShowFoundComponentPopup(word, picture, closed);
+            else closed();
+            loom::WaitUntil popupClosed{[this, holdUntilClosed] { return !holdUntilClosed || !_foundComponentPopupOpen; }};
             co_await std::move(popupClosed);
             if (!spHandle) co_return;
         }
@@ -736,7 +742,7 @@ loom::Routine MainGameManager::ProcessSelectedBones() {
     const bool needKitchenTutorial = foundLastComponentInKitchen && !sp.KitchenTutorialShowed();
     if (_level.AllWordsFound()) LevelSolvedActions(needKitchenTutorial);
     else SetState(GameState::WaitingTurn);
-    loom::WaitWhile popupShowing{[spHandle] { return spHandle && spHandle->foundComponentPopupShowing; }};
+    loom::WaitWhile popupShowing{[this] { return _foundComponentPopupOpen; }};
     co_await std::move(popupShowing);
     if (!spHandle) co_return;
 

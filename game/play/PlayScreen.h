@@ -24,7 +24,9 @@ public:
     virtual void FaderOn(float delay, Callback callback = nullptr) = 0;
     virtual void FaderOff(float delay, Callback callback = nullptr) = 0;
     virtual void HideMenuIfOpen() = 0;
-    virtual void ShowFoundComponentPopup(const std::string& word, int picture) = 0;
+    // Opens the found-component popup; `onClosed` is called once when the player has closed it (at
+    // once when the screen has no such popup).
+    virtual void ShowFoundComponentPopup(const std::string& word, int picture, Callback onClosed) = 0;
     virtual void ForceEnableKlichnik() = 0;
     virtual void ShowFirstTimeExtraPopup(const std::string& word) = 0;
     virtual void StartTutorialAnimatingGameButtons() = 0;

@@ -175,18 +175,18 @@ void MainSceneButtonManager::HideMenuIfOpen() {
     else menu->SetActive(false);
 }
 
-void MainSceneButtonManager::ShowFoundComponentPopup(const std::string& word, int picture) {
+void MainSceneButtonManager::ShowFoundComponentPopup(const std::string& word, int picture, Callback onClosed) {
     if (SoundManager* sm = Sm()) sm->PlayPopupSound();
     foundWord_ = word;
     foundPicture_ = picture;
-    if (StatePersister* sp = Sp()) sp->foundComponentPopupShowing = true;
-    if (loom::SceneObject* popup = _foundComponentPopup.Get()) {
-        if (auto* found = popup->GetComponent<FoundComponentController>()) {
-            found->foundedWord = word;
-            found->image = picture;
-        }
-        popup->SetActive(true);
+    loom::SceneObject* popup = _foundComponentPopup.Get();
+    FoundComponentController* found = popup ? popup->GetComponent<FoundComponentController>() : nullptr;
+    if (found) {
+        found->Show(word, picture, std::move(onClosed));
+        return;
     }
+    if (popup) popup->SetActive(true);
+    if (onClosed) onClosed();  // nothing that could answer later: the game does not wait for it
 }
 
 void MainSceneButtonManager::ForceEnableKlichnik() {

@@ -1,5 +1,7 @@
 #include "screens/popups/FoundComponentController.h"
 
+#include <utility>
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
@@ -164,9 +166,10 @@ FoundComponentController* FoundComponentController::Create(loom::SceneObject* pa
     return popup;
 }
 
-void FoundComponentController::Show(const std::string& word, int picture) {
+void FoundComponentController::Show(const std::string& word, int picture, std::function<void()> onClosed) {
     foundedWord = word;
     image = picture;
+    onClosed_ = std::move(onClosed);
     if (Owner().ActiveSelf()) Owner().SetActive(false);
     Owner().SetActive(true);
 }
@@ -290,9 +293,6 @@ void FoundComponentController::CloseAnimationFinished() {
     if (!_closing) return;
     _closing = false;
     if (SoundManager* sound = PopupKit::Sound()) sound->PlayPopdownSound();
-    if (StatePersister* sp = PopupKit::Sp()) {
-        sp->canContinueOpenWord = true;
-        sp->foundComponentPopupShowing = false;
-    }
     Owner().SetActive(false);
+    if (std::function<void()> answer = std::exchange(onClosed_, nullptr)) answer();
 }

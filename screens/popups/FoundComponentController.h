@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/runtime/Component.h"
@@ -20,7 +21,7 @@ class BigButtonAnimationController;
 // Shown, the share button pops in after 1 s and its bar runs out over StatePersister::TimeX2
 // seconds after 1.4 s; once the bar is empty, a share has paid, or OK was pressed, the share button
 // goes and presses on it do nothing. OK closes the popup through its "Disappear" animation, whose end
-// lets the play screen open the next word.
+// answers the opener (the play screen then opens the next word).
 class FoundComponentController : public loom::Component {
 public:
     static constexpr float kShareButtonDelay = 1.0f;
@@ -42,8 +43,9 @@ public:
 
     // The popup under `parent` (a 1080 x 1920 canvas or an element stretched over one), inactive.
     static FoundComponentController* Create(loom::SceneObject* parent);
-    // Sets the word and picture and activates the popup.
-    void Show(const std::string& word, int picture);
+    // Sets the word and picture and activates the popup; `onClosed` is called once when the close
+    // animation has ended (a later Show replaces a call still waiting).
+    void Show(const std::string& word, int picture, std::function<void()> onClosed = nullptr);
 
     void AnimateOKButtonAppear();
     void ShareButtonPressed();
@@ -66,5 +68,6 @@ private:
     bool _canShare = false;
     bool _closing = false;
     bool eventsBound_ = false;
+    std::function<void()> onClosed_;
     loom::TweenPtr shareBarTween_;
 };

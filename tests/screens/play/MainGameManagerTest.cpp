@@ -4,6 +4,7 @@
 
 #include "PlayFixture.h"
 #include "game/services/ApplovinAdsManager.h"
+#include "screens/popups/FoundComponentController.h"
 
 namespace {
 
@@ -281,19 +282,28 @@ protected:
         kitchen_->SetComponents(std::move(components), 1);
         sp_->SetCurrentLevel(2);
         CreateScene();
+        AddFoundPopup();
         ASSERT_TRUE(WaitForTurn());
     }
-    void ClosePopup() {
-        sp_->canContinueOpenWord = true;
-        sp_->foundComponentPopupShowing = false;
+    void AddFoundPopup() {
+        found_ = FoundComponentController::Create(scene_);
+        buttons_->_foundComponentPopup = &found_->Owner();
     }
+    // OK, and the end of the close animation at once.
+    void ClosePopup() {
+        ASSERT_TRUE(found_->Owner().ActiveSelf());
+        found_->OkButtonPressed();
+        found_->CloseAnimationFinished();
+    }
+    FoundComponentController* found_ = nullptr;
 };
 
 TEST_F(PlayKitchen, KeywordAsTheLastWordHoldsTheWinUntilThePopupCloses) {
     StartKeywordLevel({{"NET", 2, 7, 0}, {"CAKE", 5, 8, 0}});
     PlayWord("TEN");
     Drag("NET");
-    EXPECT_TRUE(sp_->foundComponentPopupShowing);
+    EXPECT_TRUE(found_->Owner().ActiveSelf());
+    EXPECT_EQ(found_->foundedWord, "NET");
     EXPECT_EQ(buttons_->FoundComponentWord(), "NET");
     EXPECT_EQ(buttons_->FoundComponentPicture(), 7);
     EXPECT_TRUE(kitchen_->IsKeywordOpened("NET"));
@@ -307,6 +317,20 @@ TEST_F(PlayKitchen, KeywordAsTheLastWordHoldsTheWinUntilThePopupCloses) {
     EXPECT_EQ(sp_->gameState, GameState::Won);
     driver_.RunSeconds(1.6);
     EXPECT_TRUE(win_->Owner().ActiveSelf());
+}
+
+TEST_F(PlayKitchen, KeywordBeforeTheLastWordLetsPlayGoOnWhileThePopupShows) {
+    StartKeywordLevel({{"NET", 2, 7, 0}, {"CAKE", 5, 8, 0}});
+    Drag("NET");
+    driver_.RunSeconds(1);
+    EXPECT_EQ(sp_->gameState, GameState::WaitingTurn);
+    EXPECT_TRUE(found_->Owner().ActiveSelf());
+    ClosePopup();
+    driver_.RunFrames(2);
+    EXPECT_FALSE(found_->Owner().ActiveSelf());
+    EXPECT_EQ(sp_->gameState, GameState::WaitingTurn);
+    PlayWord("TEN");
+    EXPECT_EQ(sp_->gameState, GameState::Won);
 }
 
 TEST_F(PlayKitchen, KitchenCompletedBeforeItsTutorialLeadsToTheTutorialNotTheWinPopup) {
@@ -334,6 +358,7 @@ TEST_F(PlayKitchen, AboveLevelFifteenTheKitchenTutorialCountsAsShown) {
     sp_->SetCurrentLevel(16);
     sp_->SaveLevelDataCrosswords(2, 1, Languages::en);
     CreateScene();
+    AddFoundPopup();
     ASSERT_TRUE(WaitForTurn());
     PlayWord("TEN");
     EXPECT_TRUE(sp_->KitchenTutorialShowed());

@@ -32,11 +32,10 @@ protected:
         picture->pixels.assign(16, 0xFF3366CCu);
         sp_->_imageToShare = picture;
         popup_ = FoundComponentController::Create(Root());
-        sp_->canContinueOpenWord = false;
-        sp_->foundComponentPopupShowing = true;
-        popup_->Show("NET", 3);
+        popup_->Show("NET", 3, [this] { ++closedAnswers_; });
     }
     FoundComponentController* popup_ = nullptr;
+    int closedAnswers_ = 0;  // calls of the opener's answer
 };
 
 struct ShareCase {
@@ -91,12 +90,13 @@ TEST_F(FoundComponent, OkTwiceClosesOnceAndTheNextShowingStaysOpen) {
     popup_->OkButtonPressed();
     popup_->OkButtonPressed();
     EXPECT_TRUE(popup_->Closing());
-    EXPECT_FALSE(sp_->canContinueOpenWord);
+    EXPECT_EQ(closedAnswers_, 0);
     Run(1);
     EXPECT_FALSE(popup_->Owner().ActiveSelf());
     EXPECT_FALSE(popup_->Closing());
-    EXPECT_TRUE(sp_->canContinueOpenWord);
-    EXPECT_FALSE(sp_->foundComponentPopupShowing);
+    EXPECT_EQ(closedAnswers_, 1);
+    popup_->CloseAnimationFinished();  // a stray end of the animation answers nobody again
+    EXPECT_EQ(closedAnswers_, 1);
 
     popup_->Show("PEAR", 5);
     Run(1);
