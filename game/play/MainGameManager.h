@@ -38,19 +38,8 @@ class Camera;
 class SceneObject;
 }  // namespace loom
 
-// The controller of the play screen ("MainScene"): builds a crossword or daily level (restored from
-// the language's level save when there is one), places its letters on the circle, turns pointer
-// presses on the letter bones into a selection with a trail, checks the selected word on release
-// and closes a solved level with the win sequence. The play state lives in StatePersister::gameState.
-//
-// The level itself (words, letters, cells, found and extra words) is a PlayLevelModel; the grid,
-// the bones, the trail and the selected-letters text are views reached through the scene
-// references below. Sounds, reports and the clock go through PlayFeedback::Current().
-class MainGameManager : public loom::Component {
-public:
-    using GameState = TvConstants::GameState;
-
-    // ---- Scene references -----------------------------------------------------------------------
+// The play screen's scene references, handed over in one MainGameManager::Bind.
+struct MainGameManagerRefs {
     loom::Handle<WordsViewController> _wordsViewController;
     loom::Handle<loom::SceneObject> _bonesContainer;
     loom::Handle<PlayScreen> _buttonsManager;
@@ -69,6 +58,22 @@ public:
     loom::Handle<loom::SceneObject> _extraButtonInfoImage;  // the badge of a full extra-words box
     loom::Handle<SuperHintPopupController> _superHintPopup;
     loom::Handle<UIPensilHint> _uiPensilHint;
+};
+
+// The controller of the play screen ("MainScene"): builds a crossword or daily level (restored from
+// the language's level save when there is one), places its letters on the circle, turns pointer
+// presses on the letter bones into a selection with a trail, checks the selected word on release
+// and closes a solved level with the win sequence. The play state lives in StatePersister::gameState.
+//
+// The level itself (words, letters, cells, found and extra words) is a PlayLevelModel; the grid,
+// the bones, the trail and the selected-letters text are views reached through the scene
+// references below. Sounds, reports and the clock go through PlayFeedback::Current().
+class MainGameManager : public loom::Component, public MainGameManagerRefs {
+public:
+    using GameState = TvConstants::GameState;
+
+    // ---- Scene references (MainGameManagerRefs) -------------------------------------------------
+    void Bind(const MainGameManagerRefs& refs) { static_cast<MainGameManagerRefs&>(*this) = refs; }
     // Object templates (loom::Templates names); an unregistered name gives the built-in look.
     std::string _flyingCoin = "FlyingCoin";
     std::string _uiSuperHint = "UISuperHint";
@@ -259,6 +264,7 @@ private:
     int _wrongWordLengthTryes = 0;
     bool _shuffling = false;
     bool _tutorialHandMovingNow = false;
+    bool _foundComponentPopupOpen = false;  // from showing the found-component popup to its answer
     loom::Handle<loom::SceneObject> _movingHand;
     loom::TweenPtr _movingHandTween;
     loom::TweenPtr _fullExtraButtonAnimation;

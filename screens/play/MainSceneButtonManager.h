@@ -23,15 +23,10 @@ class Canvas;
 // shuffle button, the fader, the tutorial bounce of the game buttons, the back button with its
 // badge, the menu, the found-component and first-time extra-word popups, the extra-words popup and
 // the two buttons of the win popup.
-class MainSceneButtonManager : public loom::Component, public PlayScreen {
-public:
+// The button manager's scene references and its hooks into the top bar and the scene switcher,
+// handed over in one MainSceneButtonManager::Bind.
+struct MainSceneButtonManagerRefs {
     using Callback = PlayScreen::Callback;
-
-    static constexpr float ANIMATION_TIME = 0.2f;
-    static constexpr float kFadeTime = 0.5f;
-    static constexpr float kShowSceneTime = 0.2f;
-    static constexpr float kShuffleLockTime = 2.0f;
-    static constexpr float kBackBadgeCheckPeriod = 5.0f;
 
     loom::Handle<MainGameManager> _mainGameManager;
     loom::Handle<WinPopupController> _winPopupController;
@@ -47,6 +42,27 @@ public:
     // scene's canvas handed to the help popup.
     loom::Handle<loom::SceneObject> _popupsTopContainer;
     loom::Handle<loom::Canvas> _mainCanvas;
+    // The top bar: its main state and its extra-words popup state (opening and closing actions).
+    std::function<void()> setTopBarMainState;
+    std::function<void(Callback open, Callback close)> setTopBarExtraWordsState;
+    // Leaving for the start scene: the scene's fade-out, then the switch.
+    std::function<void(Callback done)> hideScene;
+    std::function<void()> switchToStartScene;
+};
+
+class MainSceneButtonManager : public loom::Component, public PlayScreen, public MainSceneButtonManagerRefs {
+public:
+    using Callback = PlayScreen::Callback;
+
+    static constexpr float ANIMATION_TIME = 0.2f;
+    static constexpr float kFadeTime = 0.5f;
+    static constexpr float kShowSceneTime = 0.2f;
+    static constexpr float kShuffleLockTime = 2.0f;
+    static constexpr float kBackBadgeCheckPeriod = 5.0f;
+
+    // The scene references and hooks (MainSceneButtonManagerRefs).
+    void Bind(const MainSceneButtonManagerRefs& refs) { static_cast<MainSceneButtonManagerRefs&>(*this) = refs; }
+
     std::string _videoRewardPopupTemplate = "VideoRewardPopup";
     static constexpr int kHelpStartPage = 5;
 
@@ -58,12 +74,6 @@ public:
     // Whether missions are newly solved or a kitchen is ready (the back badge's reasons); unset, the
     // missions and kitchen models answer.
     std::function<bool()> backBadgeReason;
-    // The top bar: its main state and its extra-words popup state (opening and closing actions).
-    std::function<void()> setTopBarMainState;
-    std::function<void(Callback open, Callback close)> setTopBarExtraWordsState;
-    // Leaving for the start scene: the scene's fade-out, then the switch.
-    std::function<void(Callback done)> hideScene;
-    std::function<void()> switchToStartScene;
 
     // Called by the play screen.
     void UpdateLevelNumberText() override;
@@ -73,7 +83,7 @@ public:
     void FaderOn(float delay, Callback callback = nullptr) override;
     void FaderOff(float delay, Callback callback = nullptr) override;
     void HideMenuIfOpen() override;
-    void ShowFoundComponentPopup(const std::string& word, int picture) override;
+    void ShowFoundComponentPopup(const std::string& word, int picture, Callback onClosed) override;
     void ForceEnableKlichnik() override;
     void ShowFirstTimeExtraPopup(const std::string& word) override;
     void StartTutorialAnimatingGameButtons() override;

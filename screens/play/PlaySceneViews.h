@@ -21,9 +21,9 @@ class WinPopupController;
 // The play scene's controllers keep what they show as state; these views put that state on the
 // screen once a frame (texts, fills, what is shown, the big buttons' open and close animations).
 
-// The captions, badges and prices of the play scene's buttons, the fader and the tutorial bounce.
-class PlayButtonsView : public loom::Component {
-public:
+// Each view takes its widgets in one Bind of its parts record.
+
+struct PlayButtonsParts {
     loom::Handle<MainSceneButtonManager> buttons;
     loom::Handle<loom::Text> levelText;
     loom::Handle<loom::Text> hintsNumber, hintsSuperNumber, hintsCost, hintsSuperCost;
@@ -32,6 +32,12 @@ public:
     loom::Handle<loom::SceneObject> shuffleButton;
     // Scaled together by the tutorial bounce.
     std::vector<loom::Handle<loom::SceneObject>> bounced;
+};
+
+// The captions, badges and prices of the play scene's buttons, the fader and the tutorial bounce.
+class PlayButtonsView : public loom::Component, public PlayButtonsParts {
+public:
+    void Bind(const PlayButtonsParts& parts) { static_cast<PlayButtonsParts&>(*this) = parts; }
 
 protected:
     void LateUpdate() override;
@@ -39,14 +45,18 @@ protected:
 
 // The win popup: its captions, the chest bar and count, the chest with its amount, the claim offer
 // bar, the share button, the daily reward, confetti, and the next / claim / OK big buttons.
-class WinPopupView : public loom::Component {
-public:
+struct WinPopupParts {
     loom::Handle<WinPopupController> popup;
     loom::Handle<loom::CanvasGroup> content;
     loom::Handle<loom::Text> caption, subCaption, cheerUp, chestCount, chestAmount, dailyAmount, shareText;
     loom::Handle<loom::Image> fillBar, x2Bar;
     loom::Handle<loom::SceneObject> chestContainer, chestNode, dailyContainer, shareButton, x2Holder, confetti;
     loom::Handle<BigButtonAnimationController> nextButton, claimButton, dailyOkButton;
+};
+
+class WinPopupView : public loom::Component, public WinPopupParts {
+public:
+    void Bind(const WinPopupParts& parts) { static_cast<WinPopupParts&>(*this) = parts; }
 
 protected:
     void OnEnable() override;
@@ -63,14 +73,18 @@ private:
 
 // The extra-words popup: the amount, the box's fill, the video and share buttons with their bonus
 // labels, and the collect button (open while the popup is open, pressable while the box has coins).
-class ExtraPopupView : public loom::Component {
-public:
+struct ExtraPopupParts {
     loom::Handle<ExtraPopupController> popup;
     loom::Handle<loom::CanvasGroup> content;
     loom::Handle<loom::Text> kolvoText, videoBonusText, sharingBonusText;
     loom::Handle<loom::Image> progress;
     loom::Handle<loom::SceneObject> videoButton, sharingButton;
     loom::Handle<BigButtonAnimationController> collectButton;
+};
+
+class ExtraPopupView : public loom::Component, public ExtraPopupParts {
+public:
+    void Bind(const ExtraPopupParts& parts) { static_cast<ExtraPopupParts&>(*this) = parts; }
 
 protected:
     void OnEnable() override;
