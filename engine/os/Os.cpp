@@ -1,5 +1,7 @@
 #include "engine/os/Os.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
@@ -129,6 +131,13 @@ std::string Os::LanguageNameForLocale(std::string_view locale) {
         if (code == iso) return name;
     }
     return "Unknown";
+}
+
+std::optional<float> Os::DisplayDpi() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return std::nullopt;
+    float diagonal = 0;
+    if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0)) return std::nullopt;
+    return diagonal;
 }
 
 std::string Os::SystemLanguage() {

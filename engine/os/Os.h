@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     static std::string SystemLanguage();
     // The name for one locale text such as "ru_RU.UTF-8", "pt-BR" or "sv"; "Unknown" when not known.
     static std::string LanguageNameForLocale(std::string_view locale);
+
+    // The diagonal dots per inch of the first display; nothing without a video system or when the
+    // display does not say.
+    static std::optional<float> DisplayDpi();
 
     // "<machine>" and "<system> <release>" of the running kernel, e.g. "x86_64" and "Linux 6.1.0".
     static std::string DeviceModel();

@@ -1,10 +1,16 @@
 #include "engine/os/Share.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/render/ShapeRasterizer.h"
 
 #include "engine/os/Files.h"
 #include "engine/os/Log.h"
@@ -98,6 +104,33 @@ bool Share::CaptureScreenshot(const fs::path& pngPath) {
         return false;
     }
     return capture(pngPath);
+}
+
+bool Share::WriteJpeg(const AlphaImage& picture, const fs::path& path, int quality) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+        Log::Error("Share: no picture to write to " + path.string());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()),
+                                                              picture.width, picture.height, 32, picture.width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("Share: picture: ") + SDL_GetError());
+        return false;
+    }
+    fs::path temporary = path;
+    temporary += ".tmp";
+    const bool written = IMG_SaveJPG(surface, temporary.string().c_str(), std::clamp(quality, 1, 100)) == 0;
+    SDL_FreeSurface(surface);
+    std::error_code error;
+    if (written) fs::rename(temporary, path, error);
+    if (!written || error) {
+        fs::remove(temporary, error);
+        Log::Error("Share: the picture could not be written to " + path.string());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace loom

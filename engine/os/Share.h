@@ -7,6 +7,8 @@
 
 namespace loom {
 
+struct AlphaImage;
+
 // The share sheet. The desktop has none: what would be shared goes into the "outbox" folder of the
 // data folder, one "share-<n>.json" record ({"text", "title", "image"}) per share with its picture
 // copied beside it as "share-<n>.<extension>". Main thread only.
@@ -27,6 +29,11 @@ public:
     static bool CaptureScreenshot(const std::filesystem::path& pngPath);
 
     static std::filesystem::path OutboxFolder();
+
+    // Writes an ARGB picture as a JPEG file of the given quality (1-100), beside the final name first
+    // and then moved in place, so a half-written picture is never shared. False, with an error line,
+    // when the picture is empty or cannot be written (nothing is left behind then).
+    static bool WriteJpeg(const AlphaImage& picture, const std::filesystem::path& path, int quality);
 };
 
 }  // namespace loom

@@ -1,6 +1,5 @@
 #include "game/services/AnalyticsManager.h"
 
-#include <SDL.h>
 
 #include <atomic>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/os/Log.h"
+#include "engine/os/Os.h"
 #include "engine/os/Paths.h"
 
 namespace Zv::AnalyticsManagerSingleton {
@@ -93,8 +93,6 @@ void AnalyticsManager::LogGameEvent(std::string_view eventName, const std::optio
 }  // namespace Zv::AnalyticsManagerSingleton
 
 float ZvDeviceInfo::screenScaleFactor() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 1.0f;
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0)) return 1.0f;
-    return ddpi / 160.0f;
+    const std::optional<float> dpi = loom::Os::DisplayDpi();
+    return dpi ? *dpi / 160.0f : 1.0f;
 }

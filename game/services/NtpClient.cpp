@@ -1,15 +1,11 @@
 #include "game/services/NtpClient.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <system_error>
 #include <thread>
+
+#include "engine/os/Crypto.h"
 
 namespace Zv {
 
@@ -23,14 +19,6 @@ std::uint64_t ReadBigEndian64(const std::uint8_t* bytes) {
     return (static_cast<std::uint64_t>(NtpClient::ReadBigEndian32(bytes)) << 32) |
            NtpClient::ReadBigEndian32(bytes + 4);
 }
-
-// Closes the socket on every path.
-struct SocketGuard {
-    int fd;
-    ~SocketGuard() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 }  // namespace
 
@@ -84,56 +72,24 @@ std::optional<std::int64_t> NtpClient::ParseReply(const std::uint8_t* data, std:
     return static_cast<std::int64_t>(millis1900) - kSecondsFrom1900To1970 * 1000;
 }
 
-std::optional<std::int64_t> NtpClient::Exchange(const sockaddr_in& address, int timeoutMs, std::string* reason) {
-    SocketGuard socket{::socket(AF_INET, SOCK_DGRAM, 0)};
-    if (socket.fd < 0) {
-        Say(reason, std::string("socket: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        Say(reason, std::string("connect: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    timeoutMs = std::clamp(timeoutMs, kMinTimeoutMs, kMaxTimeoutMs);
-    timeval timeout{};
-    timeout.tv_sec = timeoutMs / 1000;
-    timeout.tv_usec = static_cast<suseconds_t>((timeoutMs % 1000) * 1000);
-    if (::setsockopt(socket.fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0) {
-        Say(reason, std::string("setsockopt: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-
+std::optional<std::int64_t> NtpClient::Exchange(const loom::Ipv4Endpoint& address, int timeoutMs, std::string* reason) {
     // A fresh transmit timestamp for each request: the wall clock in NTP format, its low bits made
     // unpredictable so that a forged reply cannot guess them.
-    timeval now{};
-    ::gettimeofday(&now, nullptr);
-    std::uint64_t transmit = (static_cast<std::uint64_t>(now.tv_sec + kSecondsFrom1900To1970) << 32) |
-                             ((static_cast<std::uint64_t>(now.tv_usec) << 32) / 1000000u);
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch - seconds).count();
+    std::uint64_t transmit = (static_cast<std::uint64_t>(seconds.count() + kSecondsFrom1900To1970) << 32) |
+                             ((static_cast<std::uint64_t>(micros) << 32) / 1000000u);
     std::uint32_t noise = 0;
-    if (FILE* urandom = std::fopen("/dev/urandom", "rb")) {
-        if (std::fread(&noise, sizeof noise, 1, urandom) != 1) noise = 0;
-        std::fclose(urandom);
-    }
+    const std::string bytes = loom::Crypto::RandomBytes(sizeof noise);
+    if (bytes.size() == sizeof noise) std::memcpy(&noise, bytes.data(), sizeof noise);
     transmit ^= noise & 0x00FFFFFFu;
     if (transmit == 0) transmit = 1;
 
     const auto request = MakeRequest(transmit);
-    const ssize_t sent = ::send(socket.fd, request.data(), request.size(), 0);
-    if (sent != static_cast<ssize_t>(request.size())) {
-        Say(reason, std::string("send: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    std::array<std::uint8_t, 512> reply{};
-    ssize_t received = -1;
-    do {
-        received = ::recv(socket.fd, reply.data(), reply.size(), 0);
-    } while (received < 0 && errno == EINTR);
-    if (received < 0) {
-        Say(reason, errno == EAGAIN || errno == EWOULDBLOCK ? std::string("receive time-out")
-                                                            : std::string("recv: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    return ParseReply(reply.data(), static_cast<std::size_t>(received), transmit, reason);
+    const std::optional<std::vector<std::uint8_t>> reply = loom::Udp::Exchange(address, request, timeoutMs, reason);
+    if (!reply) return std::nullopt;
+    return ParseReply(reply->data(), reply->size(), transmit, reason);
 }
 
 std::int64_t NtpClient::RoundMillisToSeconds(std::int64_t millis) {
@@ -147,7 +103,7 @@ std::int64_t NtpClient::RoundMillisToSeconds(std::int64_t millis) {
     return seconds;
 }
 
-std::shared_ptr<TimeExchange> TimeExchange::Start(const sockaddr_in& address, int timeoutMs) {
+std::shared_ptr<TimeExchange> TimeExchange::Start(const loom::Ipv4Endpoint& address, int timeoutMs) {
     std::shared_ptr<TimeExchange> exchange(new TimeExchange());
     try {
         std::thread([exchange, address, timeoutMs] {
@@ -176,61 +132,6 @@ std::optional<std::int64_t> TimeExchange::Millis() const {
 std::string TimeExchange::Reason() const {
     std::lock_guard lock(mutex_);
     return reason_;
-}
-
-std::shared_ptr<HostLookup> HostLookup::Start(const std::string& host, std::uint16_t port) {
-    std::shared_ptr<HostLookup> lookup(new HostLookup(host));
-    if (host.empty()) {
-        lookup->done_.store(true, std::memory_order_release);
-        return lookup;
-    }
-    // A dotted address needs no name server: answered at once, without a thread.
-    in_addr numeric{};
-    if (::inet_pton(AF_INET, host.c_str(), &numeric) == 1) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr = numeric;
-        address.sin_port = htons(port);
-        lookup->address_ = address;
-        lookup->done_.store(true, std::memory_order_release);
-        return lookup;
-    }
-    try {
-        std::thread([lookup, port] { lookup->Run(port); }).detach();
-    } catch (const std::system_error&) {
-        lookup->done_.store(true, std::memory_order_release);  // no thread: counts as a failed lookup
-    }
-    return lookup;
-}
-
-void HostLookup::Run(std::uint16_t port) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* result = nullptr;
-    std::optional<sockaddr_in> found;
-    if (::getaddrinfo(host_.c_str(), nullptr, &hints, &result) == 0 && result) {
-        for (addrinfo* entry = result; entry; entry = entry->ai_next) {
-            if (entry->ai_family == AF_INET && entry->ai_addrlen >= sizeof(sockaddr_in)) {
-                sockaddr_in address{};
-                std::memcpy(&address, entry->ai_addr, sizeof address);
-                address.sin_port = htons(port);
-                found = address;
-                break;
-            }
-        }
-    }
-    if (result) ::freeaddrinfo(result);
-    {
-        std::lock_guard lock(mutex_);
-        address_ = found;
-    }
-    done_.store(true, std::memory_order_release);
-}
-
-std::optional<sockaddr_in> HostLookup::Address() const {
-    std::lock_guard lock(mutex_);
-    return address_;
 }
 
 }  // namespace Zv

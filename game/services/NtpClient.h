@@ -1,7 +1,5 @@
 #pragma once
 
-#include <netinet/in.h>
-
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -11,10 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/os/Udp.h"
+
 namespace Zv {
 
-// One client exchange of the network time protocol over UDP (a 48-byte request, a 48-byte or longer
-// reply), and a host-name lookup that runs off the calling thread.
+// One client exchange of the network time protocol over the engine's UDP service (a 48-byte request,
+// a 48-byte or longer reply); the host names are looked up with loom::HostLookup.
 class NtpClient {
 public:
     static constexpr std::size_t kPacketSize = 48;
@@ -34,15 +34,15 @@ public:
     static std::optional<std::int64_t> ParseReply(const std::uint8_t* data, std::size_t size,
                                                   std::uint64_t expectedOriginate, std::string* reason = nullptr);
 
-    // The limits of one exchange's wait: a limit below the first is taken as the first (a socket told
-    // to wait 0 ms would wait for ever), one above the second as the second.
-    static constexpr int kMinTimeoutMs = 1;
-    static constexpr int kMaxTimeoutMs = 10000;
+    // The limits of one exchange's wait (loom::Udp's): a limit below the first is taken as the first,
+    // one above the second as the second.
+    static constexpr int kMinTimeoutMs = loom::Udp::kMinTimeoutMs;
+    static constexpr int kMaxTimeoutMs = loom::Udp::kMaxTimeoutMs;
 
-    // Sends one request to `address` (IPv4, port included) and waits at most `timeoutMs` for the reply.
-    // The server's time in milliseconds since 1970, or nothing on any failure (with `reason`). The socket
-    // is connected, so only datagrams from that address are received, and it is closed on every path.
-    static std::optional<std::int64_t> Exchange(const sockaddr_in& address, int timeoutMs,
+    // Sends one request to `address` and waits at most `timeoutMs` for the reply (only datagrams from
+    // that address count). The server's time in milliseconds since 1970, or nothing on any failure
+    // (with `reason`).
+    static std::optional<std::int64_t> Exchange(const loom::Ipv4Endpoint& address, int timeoutMs,
                                                 std::string* reason = nullptr);
 
     // Milliseconds since 1970 rounded to whole seconds, a half second to the even neighbour.
@@ -55,7 +55,7 @@ public:
 // Done() from the main thread. Dropping the last reference while it runs is safe.
 class TimeExchange {
 public:
-    static std::shared_ptr<TimeExchange> Start(const sockaddr_in& address, int timeoutMs);
+    static std::shared_ptr<TimeExchange> Start(const loom::Ipv4Endpoint& address, int timeoutMs);
 
     bool Done() const { return done_.load(std::memory_order_acquire); }
     // Once Done(): the server's time in milliseconds since 1970, or nothing (and Reason()).
@@ -71,25 +71,6 @@ private:
     std::atomic<bool> done_{false};
 };
 
-// A host-name lookup (IPv4) running on a thread of its own; poll Done() from the main thread. The
-// lookup outlives nothing: dropping the last reference while it runs is safe.
-class HostLookup {
-public:
-    static std::shared_ptr<HostLookup> Start(const std::string& host, std::uint16_t port);
-
-    bool Done() const { return done_.load(std::memory_order_acquire); }
-    // The first address of the host's address list, once Done(); nothing when the lookup failed.
-    std::optional<sockaddr_in> Address() const;
-    const std::string& Host() const { return host_; }
-
-private:
-    explicit HostLookup(std::string host) : host_(std::move(host)) {}
-    void Run(std::uint16_t port);
-
-    std::string host_;
-    mutable std::mutex mutex_;
-    std::optional<sockaddr_in> address_;
-    std::atomic<bool> done_{false};
-};
+using HostLookup = loom::HostLookup;
 
 }  // namespace Zv

@@ -1,5 +1,3 @@
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <system_error>
 
@@ -68,29 +66,9 @@ bool StatePersister::Share(const std::string& shareText, bool attachScreenshot) 
 void StatePersister::ShareAskFriends() { Share(Localization::GetTranslation("ShareAskFriends"), true); }
 
 bool StatePersister::WriteSharePicture(const std::filesystem::path& path) const {
-    if (!_imageToShare || _imageToShare->width <= 0 || _imageToShare->height <= 0 ||
-        _imageToShare->pixels.size() < static_cast<std::size_t>(_imageToShare->width) * _imageToShare->height) {
+    if (!_imageToShare) {
         loom::Log::Error("SP: no picture to share");
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(_imageToShare->pixels.data()), _imageToShare->width, _imageToShare->height, 32,
-        _imageToShare->width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        loom::Log::Error(std::string("SP: share picture: ") + SDL_GetError());
-        return false;
-    }
-    // Written beside the final name and moved in place, so a half-written picture is never shared.
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    const bool written = IMG_SaveJPG(surface, temporary.string().c_str(), kSharePictureQuality) == 0;
-    SDL_FreeSurface(surface);
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        loom::Log::Error("SP: the share picture could not be written to " + path.string());
-        return false;
-    }
-    return true;
+    return loom::Share::WriteJpeg(*_imageToShare, path, kSharePictureQuality);
 }

@@ -299,10 +299,7 @@ TEST_F(TimeManagerTest, AllServersFailingGivesOffsetZeroAndStoresQueuedResets) {
 
 TEST(NtpClientTest, AnExchangeWithoutATimeLimitStillEnds) {
     FakeNtpServer server({Reply::Silent}, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(server.Port());
+    const loom::Ipv4Endpoint address = loom::Ipv4Endpoint::Loopback(server.Port());
     for (int limit : {0, -5}) {
         std::string reason;
         EXPECT_FALSE(NtpClient::Exchange(address, limit, &reason)) << limit;
