@@ -67,6 +67,8 @@ void FollowLanguage() { S().followed = StatePersister::PlayerLanguage(); }
 
 }  // namespace
 
+TvConstants::Languages Localization::CurrentLanguage() { return S().followed; }
+
 std::optional<std::string> Localization::TryGetTranslation(std::string_view term, const Options& options) {
     const LanguageTable* table = TableOf(options.overrideLanguage.value_or(S().followed));
     if (!table) return std::nullopt;

@@ -29,6 +29,10 @@ class Localization {
 public:
     using Options = LocalizationOptions;
 
+    // The language whose table the lookups read: the player's, once the state object announced it.
+    // There is no setter; StatePersister::ChangeLanguageTo is the one way to change it.
+    static TvConstants::Languages CurrentLanguage();
+
     // The translation of `term` in the player's (or the override) language; nothing when the table has
     // no such term. A missing table is logged once.
     static std::optional<std::string> TryGetTranslation(std::string_view term, const Options& options = {});

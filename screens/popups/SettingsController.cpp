@@ -194,7 +194,7 @@ void SettingsController::ShowModeCaption(ColorSchemeSetting setting) {
     color.a = 1;
     caption->SetColor(color);
     const char* term = setting == Scheme::Light ? "UI/LightMode" : (setting == Scheme::Dark ? "UI/DarkMode" : "UI/AutoMode");
-    caption->SetText(WordText::ToUpper(Localization::GetTranslation(term), Localization::CurrentLanguage()));
+    caption->SetText(WordText::ToUpper(Localization::GetTranslation(term), StatePersister::PlayerLanguage()));
     captionFade_ = loom::Tw::Fade(caption, 0, kCaptionFade).SetDelay(kCaptionHold).Ref();
 }
 
