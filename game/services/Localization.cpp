@@ -125,4 +125,6 @@ std::map<std::string, std::string> Localization::Table(TvConstants::Languages la
 
 void Localization::InstallTermTranslator() { TvConstants::SetTermTranslator(&Translate); }
 
+void Localization::UseLanguageForTesting(TvConstants::Languages language) { S().followed = language; }
+
 void Localization::ResetForTesting() { S() = State{}; }

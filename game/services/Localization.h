@@ -50,6 +50,9 @@ public:
     // Makes TvConstants translate its terms through these tables.
     static void InstallTermTranslator();
 
+    // Test hook: the terms of `language` until the next language change or reset, for tests of texts
+    // that run without a state object.
+    static void UseLanguageForTesting(TvConstants::Languages language);
     // Forgets the loaded tables (the next lookup reads them again) and returns to English until the
     // language changes again.
     static void ResetForTesting();

@@ -186,7 +186,7 @@ TEST(MissionsPageRules, ATranslationWithoutItsTargetShowsTheEnglishText) {
     assets.Write("Localization/de.json", R"({"Missions/UseHints": "Tipps benutzen"})");
     Localization::ResetForTesting();
     loom::LogCapture log;
-    Localization::SetCurrentLanguage(TvConstants::Languages::de);
+    Localization::UseLanguageForTesting(TvConstants::Languages::de);
     const Mission hints("MissionUseHints_25", "Missions/UseHints", TaskType::UseHints, MissionsDB::MissionRewardType::Coin, 25, false);
     EXPECT_EQ(MissionController::DescriptionText(hints), "Hints to use: 25");
     EXPECT_EQ(MissionController::DescriptionText(hints), "Hints to use: 25");
