@@ -2,6 +2,7 @@
 
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
 #include "engine/render/Renderers.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/coins/CoinsBlockUIController.h"
 #include "screens/colors/MainSceneColorSchemeChanger.h"
+#include "screens/layout/CanvasLayoutController.h"
 #include "screens/main/TopMenuBarController.h"
 #include "screens/menu/MenuBuilder.h"
 #include "screens/menu/MenuController.h"
@@ -53,6 +55,13 @@ SceneSwitcherController* Switcher() {
 
 }  // namespace
 
+PlayScene::CameraFit PlayScene::FitCamera(float aspect) {
+    constexpr float kReferenceAspect = 1080.0f / 1920.0f;
+    if (!(aspect > 0) || aspect >= kReferenceAspect) return {kOrthographicSize, 0};
+    const float ortho = kOrthographicSize * kReferenceAspect / aspect;
+    return {ortho, -(ortho - kOrthographicSize)};
+}
+
 PlayScene PlayScene::Build() {
     PlayScene s;
     if (!ColorManager::instance) SceneObject::Create("ColorManager")->AddComponent<ColorManager>();
@@ -70,12 +79,38 @@ PlayScene PlayScene::Build() {
     s.colors = root->AddComponent<MainSceneColorSchemeChanger>();
     MainSceneColorSchemeChanger* colors = s.colors;
 
-    PlayTopBarBuilder::TopBar top = PlayTopBarBuilder::Build(root);
+    // The bars and the game buttons keep to the safe area. A window narrower than the reference shape
+    // widens the world camera's view to keep the grid's width and keeps its bottom edge where the
+    // letter circle expects it. The top bar has a safe-area rectangle of its own ("TopSafeArea", kept
+    // to the same edges) since it stands between the two popup layers.
+    SceneObject* safe = Widgets::CreateElement(root, "SafeArea", {1080, 1920});
+    RT(safe)->Stretch();
+    SceneObject* topSafe = Widgets::CreateElement(root, "TopSafeArea", {1080, 1920});
+    RT(topSafe)->Stretch();
+    auto* layout = root->AddComponent<CanvasLayoutController>();
+    layout->_contentTransform = RT(safe);
+    layout->Fitted().Add([camera = loom::Handle<Camera>(s.camera), safeRect = loom::Handle<RectTransform>(RT(safe)),
+                          topRect = loom::Handle<RectTransform>(RT(topSafe))] {
+        if (RectTransform* from = safeRect.Get())
+            if (RectTransform* to = topRect.Get()) {
+                to->SetOffsetMin(from->OffsetMin());
+                to->SetOffsetMax(from->OffsetMax());
+            }
+        Camera* c = camera.Get();
+        if (!c) return;
+        const PlayScene::CameraFit fit = PlayScene::FitCamera(loom::Screen::Aspect());
+        c->SetOrthographicSize(fit.orthographicSize);
+        loom::Vec3 p = c->GetTransform().Position();
+        p.y = fit.centreY;
+        c->GetTransform().SetPosition(p);
+    });
+
+    PlayTopBarBuilder::TopBar top = PlayTopBarBuilder::Build(topSafe);
     s.topBar = top.bar;
     s.coins = top.coins;
     s.backButton = top.backButton;
 
-    PlayButtonsBuilder::Buttons game = PlayButtonsBuilder::Build(root, colors);
+    PlayButtonsBuilder::Buttons game = PlayButtonsBuilder::Build(safe, colors);
     s.shuffleButton = &game.shuffle.body->Owner();
     s.hintButton = &game.hint.body->Owner();
     s.superHintButton = &game.super.body->Owner();
@@ -106,7 +141,7 @@ PlayScene PlayScene::Build() {
 
     // The top bar stands over the play popups (its close button closes the extra-words popup, the
     // coins land on its counter); the side menu and the popups opened from it stand over the bar.
-    top.bar->GetTransform().SetAsLastSibling();
+    topSafe->GetTransform().SetAsLastSibling();
     SceneObject* over = Widgets::CreateElement(root, "PopupsOver", {1080, 1920});
     RT(over)->Stretch();
     MenuController* menu = MenuBuilder::Build(over, s.canvas);

@@ -25,7 +25,8 @@ class WordsViewController;
 // with its chest and background decorations, extra words, first extra word, found component, message
 // banner, cheer-up and tutorial message). Everything is wired: the buttons to the play screen and the
 // top bar, the scene switcher; the popups' rewards reach the coins block and the ad facade through
-// PopupRewardHooks' defaults.
+// PopupRewardHooks' defaults. The bars and the game buttons lie in "SafeArea", fitted to the screen's
+// safe area by a CanvasLayoutController on the canvas, which also re-fits the world camera.
 struct PlayScene {
     // World layout (the camera's orthographic size is 8: 16 units high).
     static constexpr float kOrthographicSize = 8;
@@ -53,6 +54,15 @@ struct PlayScene {
     loom::SceneObject* extraButton = nullptr;
     loom::SceneObject* backButton = nullptr;
     loom::SceneObject* popupsTop = nullptr;
+
+    // The world camera for a screen of `aspect` (width over height): a screen narrower than 9:16 sees
+    // more height so the 9 units of width stay in view, with the camera raised so the bottom edge
+    // stays 8 units below the world's centre.
+    struct CameraFit {
+        float orthographicSize;
+        float centreY;
+    };
+    static CameraFit FitCamera(float aspect);
 
     static PlayScene Build();
 };
