@@ -1,6 +1,7 @@
 #include "screens/popups/SettingsController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/contracts/privacy/IPrivacyWindow.h"
 #include "core/startup/Services.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/WordText.h"
 #include "game/services/Localization.h"
@@ -78,9 +80,13 @@ void SettingsController::OnEnable() {
     _firstTimeLightSwitched = false;
     if (loom::SceneObject* privacy = _termsPrivacyButton.Get()) {
         const auto window = PrivacyWindow();
-        privacy->SetActive(window && window->IsCmpAvailableForUser());
+        const bool shown = window && window->IsCmpAvailableForUser();
+        privacy->SetActive(shown);
+        if (loom::RectTransform* reset = _resetButton.Get())
+            reset->SetAnchoredPosition({reset->AnchoredPosition().x, shown ? _resetButtonY : _resetButtonYWithoutPrivacy});
     }
     ShowFlag();
+    RefreshTexts();
     if (loom::Text* caption = _helpik.Get()) caption->SetAlpha(0);
     if (!bellSet_) {
         bellSet_ = true;
@@ -110,6 +116,16 @@ void SettingsController::ShowFlag() {
     }
 }
 
+void SettingsController::RefreshTexts() {
+    const Languages language = Localization::CurrentLanguage();
+    for (const TermText& caption : _termTexts) {
+        loom::Text* text = caption.text.Get();
+        const std::optional<std::string> translation = Localization::TryGetTranslation(caption.term);
+        if (!text || !translation || translation->empty()) continue;
+        text->SetText(caption.upper ? WordText::ToUpper(*translation, language) : *translation);
+    }
+}
+
 void SettingsController::StepLanguage(int step) {
     ButtonSound();
     if (_closing) return;
@@ -118,6 +134,7 @@ void SettingsController::StepLanguage(int step) {
     _currentLanguageIndex = next;
     if (StatePersister* sp = Sp()) sp->ChangeLanguageTo(static_cast<Languages>(next));
     ShowFlag();
+    RefreshTexts();
     UpdateArrows();
 }
 

@@ -14,6 +14,7 @@
 
 namespace loom {
 class Image;
+class RectTransform;
 class SceneObject;
 class Text;
 }  // namespace loom
@@ -57,6 +58,9 @@ public:
     loom::Handle<loom::Text> _languageName;    // the language's own name under its flag
     std::string _resetProgressPopup = kResetPopupTemplate;
     loom::Handle<loom::SceneObject> _termsPrivacyButton;
+    // The reset button takes the privacy button's place while that one is hidden.
+    loom::Handle<loom::RectTransform> _resetButton;
+    float _resetButtonY = 0, _resetButtonYWithoutPrivacy = 0;
     loom::Handle<loom::Image> _musicSwitcherImage;
     loom::Handle<loom::Image> _soundSwitcherImage;
     loom::Handle<loom::Image> _lightSwitcherImage;
@@ -67,6 +71,13 @@ public:
     loom::SpritePtr _notificationOffSprite;
     loom::Handle<loom::Image> _flag;
     std::vector<loom::SpritePtr> _flags;  // one per language, in the languages' order
+    // The popup's own captions, written again in each language the arrows step to.
+    struct TermText {
+        loom::Handle<loom::Text> text;
+        std::string term;
+        bool upper = false;
+    };
+    std::vector<TermText> _termTexts;
 
     ~SettingsController() override;
 
@@ -96,6 +107,7 @@ private:
     void StepLanguage(int step);
     void UpdateArrows();
     void ShowFlag();
+    void RefreshTexts();
     void RefreshSwitchers();
     void UpdateBell();
     void ShowModeCaption(ColorSchemeSetting setting);

@@ -1,6 +1,7 @@
 #include "screens/popups/SettingsPopupBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Templates.h"
@@ -131,14 +132,19 @@ SettingsController* Build(SceneObject* parent) {
     auto* colors = root->AddComponent<PopupColorSchemeChanger>();
     SceneObject* p = Frame(root, {940, 1340}, colors);
 
+    std::vector<SettingsController::TermText> captions;
     const std::string title = LocalizedTerms::UI::Settings();
-    colors->_textsToBeBlack.push_back(Label(p, "Title", title.empty() ? "Settings" : title, loom::Theme::kTextTitle,
-                                            {640, 100}, {0, 560}, palette.darkColor));
+    Text* titleText = Label(p, "Title", title.empty() ? "Settings" : title, loom::Theme::kTextTitle, {640, 100}, {0, 560},
+                            palette.darkColor);
+    colors->_textsToBeBlack.push_back(titleText);
+    captions.push_back({titleText, "UI/Settings"});
     UIButton* close = CloseButton(p, {380, 560}, colors);
 
     // The language: its name in the current language, the flag between the arrows, its own name.
-    colors->_textsToBeBlack.push_back(Label(p, "LanguageCaption", LocalizedTerms::UI::Language(),
-                                            loom::Theme::kTextCaption, {640, 60}, {0, 430}, palette.darkColor));
+    Text* languageCaption = Label(p, "LanguageCaption", LocalizedTerms::UI::Language(), loom::Theme::kTextCaption,
+                                  {640, 60}, {0, 430}, palette.darkColor);
+    colors->_textsToBeBlack.push_back(languageCaption);
+    captions.push_back({languageCaption, "UI/Language"});
     SceneObject* language = loom::Widgets::CreateElement(p, "Language", {820, 180}, {0, 270});
     Image* flag = Shape(language, "Flag", {SettingsPictures::kFlagWidth, SettingsPictures::kFlagHeight}, {0, 0},
                         Color::White(), ShapeKind::Rectangle, 0);
@@ -163,6 +169,8 @@ SettingsController* Build(SceneObject* parent) {
     std::string privacyCaption = Localization::GetTranslation("UI/Privacy");
     UIButton* privacy = Pill(p, "Privacy", privacyCaption, -320, palette.darkColor, colors, true);
     UIButton* reset = Pill(p, "Reset", LocalizedTerms::UI::ResetProgress(), -480, loom::Theme::Light().negative, colors, false);
+    captions.push_back({privacy->Owner().GetComponentInChildren<Text>(true), "UI/Privacy"});
+    captions.push_back({reset->Owner().GetComponentInChildren<Text>(true), "UI/ResetProgress"});
 
     auto* settings = root->AddComponent<SettingsController>();
     settings->_leftButton = left;
@@ -171,6 +179,9 @@ SettingsController* Build(SceneObject* parent) {
     settings->_helpik = mode;
     settings->_languageName = languageName;
     settings->_termsPrivacyButton = &privacy->Owner();
+    settings->_resetButton = reset->Owner().TransformAs<loom::RectTransform>();
+    settings->_resetButtonY = -480;
+    settings->_resetButtonYWithoutPrivacy = -340;
     settings->_musicSwitcherImage = music;
     settings->_soundSwitcherImage = sound;
     settings->_lightSwitcherImage = colour;
@@ -181,6 +192,7 @@ SettingsController* Build(SceneObject* parent) {
     settings->_notificationOffSprite = SettingsPictures::BellOff();
     settings->_flag = flag;
     for (const auto& sprite : SettingsPictures::Flags()) settings->_flags.push_back(sprite);
+    settings->_termTexts = std::move(captions);
 
     loom::Handle<SettingsController> h(settings);
     OnClick(close, h, &SettingsController::BackButtonPressed);

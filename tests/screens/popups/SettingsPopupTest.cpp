@@ -139,6 +139,12 @@ TEST_F(SettingsPopupTest, ArrowsShowOnlyWhereTheyLeadAndStepTheLanguageAtOnce) {
     EXPECT_EQ(sp_->currentLanguage, Languages::sv);
     EXPECT_EQ(loom::SecurePreferences::GetString("TvLanguage", ""), "sv");
     EXPECT_EQ(settings_->_languageName->GetText(), Localization::Table(Languages::sv).at("Flag"));
+    // The popup's own captions follow at once.
+    for (const auto& caption : settings_->_termTexts) {
+        ASSERT_TRUE(caption.text);
+        EXPECT_EQ(caption.text->GetText(), Localization::Table(Languages::sv).at(caption.term)) << caption.term;
+    }
+    EXPECT_EQ(settings_->_termTexts.size(), 4u);
 }
 
 // Right and back left before closing: the content and the scene stay, and no language event comes.
