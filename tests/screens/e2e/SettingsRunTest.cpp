@@ -193,7 +193,11 @@ TEST_F(SettingsRun, LanguageChangeSwitchesTheStartSceneAndTheLevel) {
     BootToStart();
     EXPECT_GT(TextsOf("UI/Home", Languages::en), 0);
     loom::Handle<StartSceneButtonManager> startBefore(loom::SceneObject::FindComponent<StartSceneButtonManager>());
-    SwitchTo(OpenSettingsFromTheMenu(), Languages::ru);
+    // Many quick presses first: each language's load gives way to the next.
+    SettingsController* settings = OpenSettingsFromTheMenu();
+    ASSERT_NE(settings, nullptr);
+    for (int i = 0; i < 6; ++i) Tap(&settings->_rightButton->Owner());
+    SwitchTo(settings, Languages::ru);
     ASSERT_TRUE(RunUntil([&] { return !startBefore && SceneShown("StartScene"); }, 20 * 30));
     EXPECT_EQ(languageEvents_, 1);
     Toolbox* toolbox = Toolbox::Instance();
