@@ -117,7 +117,7 @@ void SettingsController::ShowFlag() {
 }
 
 void SettingsController::RefreshTexts() {
-    const Languages language = Localization::CurrentLanguage();
+    const Languages language = StatePersister::PlayerLanguage();
     for (const TermText& caption : _termTexts) {
         loom::Text* text = caption.text.Get();
         const std::optional<std::string> translation = Localization::TryGetTranslation(caption.term);
