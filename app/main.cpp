@@ -1,5 +1,6 @@
 // The game's executable: reads the command line, registers the game's scenes and runs the engine's
 // frame loop from the boot scene (or the scene named by --scene).
+#include "ads/editor/EditorAdvertisingServiceImplementor.h"
 #include "engine/gallery/Gallery.h"
 #include "engine/os/Paths.h"
 #include "engine/render/SdlPlatform.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     GameServiceSettings::SetAbEndpoint(options.abEndpoint);
     if (!options.storeHost.empty())
         Modules::General::InAppUpdate::InAppUpdateChecker::CurrentSettings().storeHost = options.storeHost;
+    if (options.testAds) Modules::Advertising::EditorAdvertisingServiceImplementor::SetEnabledOnThisPlatform(true);
     return loom::Launcher::Run(options, [&options](loom::Engine&) {
         // The data folder is known from here on; the geo settings file sits beside the player's data.
         Modules::Utilities::GeoService::CurrentSettings() =

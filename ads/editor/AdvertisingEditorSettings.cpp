@@ -11,7 +11,8 @@ AdvertisingEditorSettings::AdvertisingEditorSettings(const AdvertisingEditorSett
       customBannerSettings(other.customBannerSettings),
       videoSettings(other.videoSettings),
       interstitialModuleSettings(other.interstitialModuleSettings),
-      rewardedVideoModuleSettings(other.rewardedVideoModuleSettings) {}
+      rewardedVideoModuleSettings(other.rewardedVideoModuleSettings),
+      enabledOnDesktop(other.enabledOnDesktop) {}
 
 AdvertisingEditorSettings& AdvertisingEditorSettings::operator=(const AdvertisingEditorSettings& other) {
     if (this != &other) {
@@ -20,6 +21,7 @@ AdvertisingEditorSettings& AdvertisingEditorSettings::operator=(const Advertisin
         videoSettings = other.videoSettings;
         interstitialModuleSettings = other.interstitialModuleSettings;
         rewardedVideoModuleSettings = other.rewardedVideoModuleSettings;
+        enabledOnDesktop = other.enabledOnDesktop;
         modules_.reset();
     }
     return *this;

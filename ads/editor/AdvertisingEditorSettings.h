@@ -37,9 +37,11 @@ public:
     VideoSettings videoSettings;
     InterstitialSettings interstitialModuleSettings;
     RewardedVideoSettings rewardedVideoModuleSettings;
+    // Whether the test network runs in desktop runs (off in a new asset, so a release setting keeps it off).
+    bool enabledOnDesktop = false;
 
     MODULES_FIELDS(AdvertisingEditorSettings, supportedModules, customBannerSettings, videoSettings,
-                   interstitialModuleSettings, rewardedVideoModuleSettings)
+                   interstitialModuleSettings, rewardedVideoModuleSettings, enabledOnDesktop)
 
 private:
     // Pointers into this object: never copied, made again on the copy's first use.

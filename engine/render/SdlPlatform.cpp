@@ -114,7 +114,10 @@ void SdlPlatform::PollEvents(Engine& engine) {
                 input.QueueUp({e.tfinger.x * device_->Width(), e.tfinger.y * device_->Height()}, static_cast<int>(e.tfinger.fingerId) + 1);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE) engine.RequestQuit();
+                if (e.key.repeat) break;
+                input.QueueKeyDown(static_cast<int>(e.key.keysym.sym));
+                // Escape quits unless something on screen handles it (a test ad closes with it).
+                if (e.key.keysym.sym == SDLK_ESCAPE && !input.IsKeyClaimed(SDLK_ESCAPE)) engine.RequestQuit();
                 break;
             default: break;
         }

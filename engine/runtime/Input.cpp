@@ -8,11 +8,27 @@ namespace loom {
 
 void InputState::BeginFrame() {
     down_ = up_ = secondaryDown_ = suppressed_ = false;
+    keysDown_.clear();
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 }
 
+bool InputState::KeyDown(int key) const {
+    return !suppressed_ && std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
+void InputState::SetKeyClaimed(int key, bool claimed) {
+    std::erase(claimedKeys_, key);
+    if (claimed) claimedKeys_.push_back(key);
+}
+
+bool InputState::IsKeyClaimed(int key) const {
+    return std::find(claimedKeys_.begin(), claimedKeys_.end(), key) != claimedKeys_.end();
+}
+
 void InputState::ApplyQueued() {
+    keysDown_.insert(keysDown_.end(), queuedKeys_.begin(), queuedKeys_.end());
+    queuedKeys_.clear();
     std::vector<PointerEvent> events;
     events.swap(queued_);
     for (const auto& e : events) Apply(e);
@@ -20,6 +36,8 @@ void InputState::ApplyQueued() {
 
 void InputState::Reset() {
     queued_.clear();
+    queuedKeys_.clear();
+    keysDown_.clear();
     touches_.clear();
     down_ = held_ = up_ = secondaryDown_ = secondaryHeld_ = suppressed_ = false;
     primaryId_ = -1;
@@ -97,5 +115,8 @@ Touch Input::GetTouch(std::size_t index) {
 void Input::InjectPointerDown(Vec2 position, int id) { Engine::Current().GetInput().QueueDown(position, id); }
 void Input::InjectPointerMove(Vec2 position, int id) { Engine::Current().GetInput().QueueMove(position, id); }
 void Input::InjectPointerUp(Vec2 position, int id) { Engine::Current().GetInput().QueueUp(position, id); }
+void Input::InjectKeyDown(int key) { Engine::Current().GetInput().QueueKeyDown(key); }
+bool Input::GetKeyDown(int key) { return Engine::Current().GetInput().KeyDown(key); }
+void Input::SetKeyClaimed(int key, bool claimed) { Engine::Current().GetInput().SetKeyClaimed(key, claimed); }
 
 }  // namespace loom

@@ -48,6 +48,13 @@ public:
     // Everything reads as released for the rest of this frame (an overlay swallowing the input).
     void SuppressThisFrame() { suppressed_ = true; }
 
+    // Keys by the window back end's key codes (27 is escape, letters are their lower-case code).
+    void QueueKeyDown(int key) { queuedKeys_.push_back(key); }
+    bool KeyDown(int key) const;
+    // A key someone handles while it is claimed: the back end leaves its own use of it alone.
+    void SetKeyClaimed(int key, bool claimed);
+    bool IsKeyClaimed(int key) const;
+
     // Called by the engine: clears the per-frame flags, then applies what was queued.
     void BeginFrame();
     void ApplyQueued();
@@ -58,6 +65,7 @@ private:
     Touch* FindTouch(int id);
 
     std::vector<PointerEvent> queued_;
+    std::vector<int> queuedKeys_, keysDown_, claimedKeys_;
     std::vector<Touch> touches_;
     static inline const std::vector<Touch> kNoTouches{};
     bool down_ = false, held_ = false, up_ = false;
@@ -80,6 +88,9 @@ public:
     static void SuppressThisFrame();
     static bool MultiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
+    // The key went down this frame.
+    static bool GetKeyDown(int key);
+    static void SetKeyClaimed(int key, bool claimed);
     static std::size_t TouchCount();
     static Touch GetTouch(std::size_t index);  // a default Touch when out of range
 
@@ -87,6 +98,7 @@ public:
     static void InjectPointerDown(Vec2 position, int id = 0);
     static void InjectPointerMove(Vec2 position, int id = 0);
     static void InjectPointerUp(Vec2 position, int id = 0);
+    static void InjectKeyDown(int key);
 };
 
 }  // namespace loom

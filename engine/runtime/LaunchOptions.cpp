@@ -94,13 +94,15 @@ LaunchOptions LaunchOptions::Parse(int argc, const char* const* argv) {
             value = argv[++i];
             return true;
         };
-        const bool flag = name == "--help" || name == "-h" || name == "--headless";
+        const bool flag = name == "--help" || name == "-h" || name == "--headless" || name == "--test-ads";
         if (flag && inlineValue) {
             fail(std::string(name) + " takes no value");
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else if (name == "--headless") {
             o.headless = true;
+        } else if (name == "--test-ads") {
+            o.testAds = true;
         } else if (name == "--frames") {
             std::int64_t n = 0;
             if (takeValue() && !(ParseInt(value, n) && n >= 0 && n <= kMaxFrames)) {
@@ -156,6 +158,7 @@ std::string LaunchOptions::HelpText(std::string_view program) {
         "  --ab-endpoint URL  ask the A/B manifest of URL (http:// on this machine, e.g. tavolin_devserver)\n"
         "  --geo-endpoint URL ask the country of URL + /geo (http:// on this machine)\n"
         "  --store-host URL   check the store version at URL (http:// on this machine)\n"
+        "  --test-ads         serve ads from the test ad network, drawn in the window\n"
         "  --help             show this text\n";
     if (!Launcher::HasWindowPlatform()) text += "This build has no window back end: without --headless it runs on the real clock without drawing.\n";
     return text;

@@ -37,6 +37,7 @@ struct LaunchOptions {
     std::string geoEndpoint;  // the geo lookup's base URL
     std::string storeHost;    // the store's web origin of the update check
     bool help = false;
+    bool testAds = false;  // the game's test ad network serves the ads
     std::string error;  // set when the command line could not be read
 
     // Reads "--opt value" and "--opt=value" forms; an unknown option, a value outside its range or a

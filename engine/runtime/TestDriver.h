@@ -36,6 +36,7 @@ public:
     void PointerDown(Vec2 position, int id = 0) { engine_.GetInput().QueueDown(position, id); }
     void PointerMove(Vec2 position, int id = 0) { engine_.GetInput().QueueMove(position, id); }
     void PointerUp(Vec2 position, int id = 0) { engine_.GetInput().QueueUp(position, id); }
+    void KeyDown(int key) { engine_.GetInput().QueueKeyDown(key); }
     // Down, one frame, up, one frame.
     void Tap(Vec2 position);
     // Down at `from`, `steps` moves over as many frames towards `to`, up at `to`, one frame each.

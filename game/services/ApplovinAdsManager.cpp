@@ -1,5 +1,7 @@
 #include "game/services/ApplovinAdsManager.h"
 
+#include "game/state/MyDebug.h"
+
 #include <mutex>
 
 #include "core/startup/Services.h"
@@ -45,7 +47,7 @@ void ApplovinAdsManager::Unsubscribe() {
 }
 
 void ApplovinAdsManager::LogLine(const std::string& text) {
-    if (kShowDebugInfo) loom::Log::Debug("[ADS] " + text);
+    if (kShowDebugInfo) MyDebug::LogWhite("[ADS] " + text);
 }
 
 void ApplovinAdsManager::Initialize() {

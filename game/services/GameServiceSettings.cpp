@@ -8,7 +8,9 @@
 #include "ads/AdvertisingManagerSettings.h"
 #include "ads/editor/AdvertisingEditorSettings.h"
 #include "ads/editor/EditorAdvertisingServiceImplementor.h"
+#include "ads/layout/BannerLayoutSwitchers.h"
 #include "ads/max/MaxAdvertisingServiceImplementor.h"
+#include "ads/privacy/MaxPrivacyService.h"
 #include "ads/testdata/DefaultAdvertisingTestData.h"
 #include "analytics/AnalyticsManagerSettings.h"
 #include "analytics/AnalyticsServiceTypes.h"
@@ -136,6 +138,10 @@ void GameServiceSettings::InitializeAdsFacade() {
 void GameServiceSettings::SetAbEndpoint(std::string endpoint) { AbEndpointOfTheRun() = std::move(endpoint); }
 
 void GameServiceSettings::Install() {
+    // Off until the consent flow has ended.
+    Modules::Max::MaxPrivacyService::DisableEngineAnalyticsOnLoad();
+    Modules::Advertising::BannerContainerChangerUI::SetDefaultNotices(&Zv::ApplovinAdsManager::OnBannerLoaded,
+                                                                      &Zv::ApplovinAdsManager::OnBannerCollapsed);
     StatePersister::registerServiceSettings = &GameServiceSettings::Register;
     StatePersister::initializeAdsFacade = &GameServiceSettings::InitializeAdsFacade;
 }

@@ -1,5 +1,7 @@
 #include "screens/play/MainSceneButtonManager.h"
 
+#include "engine/os/Os.h"
+
 #include <algorithm>
 
 #include "core/system/Delegate.h"
@@ -362,6 +364,7 @@ void MainSceneButtonManager::ShowVideoRewardPopupIfAvailable() {
     if (!sp || sp->promoBuild) return;
     Zv::ApplovinAdsManager* ads = loom::SceneObject::FindComponent<Zv::ApplovinAdsManager>(true);
     if (!ads || !ads->IsRewardedAdAvailable()) return;
+    if (loom::Os::Reachability() == loom::NetworkReachability::NotReachable) return;
     if (!loom::Templates::IsRegistered(_videoRewardPopupTemplate)) VideoRewardPopupBuilder::RegisterTemplate();
     loom::Templates::Instantiate(_videoRewardPopupTemplate, _popupsTopContainer ? _popupsTopContainer.Get() : &Owner());
 }

@@ -21,28 +21,23 @@ using Abs::AdModule;
 
 namespace {
 
-// The test network off its platform has no ad kind, so never an ad, and a start that reports Skipped
-// (which keeps the advertising manager's start from failing).
-TEST(AdNetworks, StandInsHaveNoAdAndReportSkipped) {
-    struct Case {
-        std::shared_ptr<Abs::IAdvertisingService> network;
-        std::string name;
-        bool supported;
-    };
-    const std::vector<Case> cases{
-        {std::make_shared<EditorAdvertisingServiceImplementor>(AdvertisingEditorSettings{}), "editor", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.network->ServiceName(), c.name);
-        EXPECT_EQ(c.network->IsSupportedByCurrentPlatform(), c.supported);
-        EXPECT_TRUE(c.network->SupportedAdsModules().empty());
-        std::vector<InitializationStatus> reports;
-        c.network->OnServiceInitialized() += [&](IInitializable*, InitializationStatus status) { reports.push_back(status); };
-        c.network->SetUserConsent(true);
-        c.network->Initialize();
-        EXPECT_EQ(reports, std::vector<InitializationStatus>{InitializationStatus::Skipped});
-    }
+// The test network runs only where it is switched on; it fakes the three kinds and starts with Success.
+TEST(AdNetworks, TestNetworkIsOffUnlessSwitchedOnAndStartsWithSuccess) {
+    EditorAdvertisingServiceImplementor network{AdvertisingEditorSettings{}};
+    EXPECT_EQ(network.ServiceName(), "editor");
+    EXPECT_FALSE(network.IsSupportedByCurrentPlatform());
+    EditorAdvertisingServiceImplementor::SetEnabledOnThisPlatform(true);
+    EXPECT_TRUE(network.IsSupportedByCurrentPlatform());
+    EditorAdvertisingServiceImplementor::SetEnabledOnThisPlatform(false);
+    AdvertisingEditorSettings desktop;
+    desktop.enabledOnDesktop = true;
+    EXPECT_TRUE(EditorAdvertisingServiceImplementor{desktop}.IsSupportedByCurrentPlatform());
+    EXPECT_EQ(network.SupportedAdsModules().size(), 3u);
+    std::vector<InitializationStatus> reports;
+    network.OnServiceInitialized() += [&](IInitializable*, InitializationStatus status) { reports.push_back(status); };
+    network.SetUserConsent(true);
+    network.Initialize();
+    EXPECT_EQ(reports, std::vector<InitializationStatus>{InitializationStatus::Success});
 }
 
 // Fills a record the way the A/B service does: through the field list on its class's type record.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <chrono>
 
 #include "ads/AdsServiceTypes.h"
 #include "ads/AdvertisingManagerSettings.h"
 #include "analytics/AnalyticsManagerSettings.h"
 #include "analytics/AnalyticsServiceTypes.h"
 #include "analytics/abtest/AbTestServiceSettings.h"
+#include "core/contracts/privacy/IAtTrackingManager.h"
+#include "core/contracts/privacy/IPrivacyManager.h"
 #include "core/contracts/abtest/IAbTestService.h"
 #include "core/contracts/analytics/IEventsSamplingService.h"
 #include "core/contracts/platform/IGeoService.h"
@@ -285,7 +288,11 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
         errors.push_back(service.GetType()->Name() + " " + ToString(status));
     });
     queue.Apply(*configuration);
-    for (int frame = 0; frame < 10 && completed == 0; ++frame) driver.RunFrames(1);
+    // The consent service waits for the mediation SDK's thread to report.
+    for (int frame = 0; frame < 2000 && completed == 0; ++frame) {
+        driver.RunFrames(1);
+        if (completed == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     Modules::Utilities::GeoService::CurrentSettings() = geo;
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(errors, std::vector<std::string>{"GeoService Warning"});
@@ -301,6 +308,11 @@ TEST_F(PlatformStartupTest, ShippedConfigurationNamesOnlyKnownServicesAndStartsT
     EXPECT_EQ(abTestService->CurrentGroupName(), "hardcoded");
     EXPECT_NE(container.GetService<Abstraction::IEventsSamplingService>(), nullptr);
     EXPECT_NE(container.GetService<InAppUpdate::IInAppUpdateChecker>(), nullptr);  // no store host: no request
+    // The consent flow ended (geography Other on the desktop) and the tracking status is settled.
+    EXPECT_NE(container.GetService<Abstraction::IPrivacyManager>(), nullptr);
+    auto tracking = container.GetService<Abstraction::IAtTrackingManager>();
+    ASSERT_NE(tracking, nullptr);
+    EXPECT_EQ(tracking->AuthorizationStatus(), Abstraction::UserAuthorizationStatus::NotDetermined);
     EXPECT_EQ(capture.Count(loom::LogLevel::Info, "No A/B manifest endpoint is set"), 1u);
 }
 
