@@ -11,7 +11,6 @@
 
 #include "ads/editor/AdvertisingEditorCanvas.h"
 #include "ads/editor/EditorAdvertisingServiceImplementor.h"
-#include "analytics/abtest/AbTestServiceSettings.h"
 #include "core/contracts/privacy/IAtTrackingManager.h"
 #include "core/contracts/privacy/IPrivacyManager.h"
 #include "core/helpers/GUIDMapper.h"
@@ -53,7 +52,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // The game booted with the whole start-up queue (the A/B manifest from a loopback server, consent
 // outside the GDPR, analytics, the advertising manager) and the test ad network switched on, headless
-// at 540 x 960: the daily bonus doubled by a test video closed with the escape key.
+// at 540 x 960: the daily bonus doubled by a test video closed with the escape key. The service layer
+// starts once a process, so this runs in a process of its own (as CTest runs every test).
 class TestAdsEndToEndTest : public ::testing::Test {
 protected:
     TestAdsEndToEndTest() {
@@ -72,16 +72,11 @@ protected:
                                    {"ab_test", {{"percent", 100}, {"data", {{"A", {{"distributionPercent", 100}}}}}}}};
         server_.Respond("/android/tavolin.json", 200, manifest.dump());
         GameServiceSettings::Install();
-        const std::string endpoint = server_.BaseUrl();
-        StatePersister::registerServiceSettings = [endpoint](StatePersister& sp, const std::string& projectName) {
-            GameServiceSettings::Register(sp, projectName);
-            auto settings = std::dynamic_pointer_cast<AbTest::ApiClient::V2::AbTestServiceSettings>(
-                Modules::General::Services::GetService<AbTest::IAbTestServiceSettings>());
-            if (settings) settings->SetEndpoint(endpoint);
-        };
+        GameServiceSettings::SetAbEndpoint(server_.BaseUrl());
     }
     ~TestAdsEndToEndTest() override {
         EditorAdvertisingServiceImplementor::SetEnabledOnThisPlatform(false);
+        GameServiceSettings::SetAbEndpoint("");
         StatePersister::registerServiceSettings = nullptr;
         StatePersister::initializeAdsFacade = nullptr;
         driver_.GetEngine().Shutdown();
