@@ -12,6 +12,7 @@
 #include "ads/testdata/IInGameAdvertisingAbTestData.h"
 #include "core/contracts/abtest/IAbTestService.h"
 #include "core/helpers/CustomDebug.h"
+#include "core/ioc/ServiceFluentDescriptor.h"
 #include "core/runtime/Scheduler.h"
 #include "core/startup/PlayerAnswerWait.h"
 #include "core/startup/Services.h"
@@ -238,6 +239,14 @@ void MaxPrivacyService::InitializeService(General::Ioc::IServiceContainer& conta
                                           CompleteCallback onCompleteCallback, ErrorCallback onErrorCallback) {
     CustomDebug::Log("[max.privacy] initialize");
     try {
+        // The settings screen finds the consent window in the container.
+        General::Ioc::CreateService<MaxPrivacyWindow>(container, Window())
+            .BindTo<Abs::IPrivacyWindow>(General::Ioc::ServiceBindingOptions::None)
+            .AsSingleton();
+    } catch (const std::exception& error) {
+        loom::Log::Warning(std::string("[max.privacy] the consent window is not offered: ") + error.what());
+    }
+    try {
         // The popup texts service is looked up as the flow has it, but not used.
         (void)container.GetService<Abs::Privacy::IPrivacyPopupContentTexts>();
         Initialize([this, onCompleteCallback, onErrorCallback](PrivacyPluginResponse response) {
@@ -301,6 +310,21 @@ bool MaxPrivacyService::IsCmpAvailableForUser() const { return flow_->geography 
 void MaxPrivacyService::ShowCmpWindowFromSettings() {
     flow_->isShowingFromSettings = true;
     flow_->ShowCmpWindow();
+}
+
+std::shared_ptr<MaxPrivacyWindow> MaxPrivacyService::Window() const {
+    std::weak_ptr<Flow> weak = flow_;
+    return std::make_shared<MaxPrivacyWindow>(
+        [weak] {
+            auto flow = weak.lock();
+            return flow && flow->geography == ConsentFlowUserGeography::Gdpr;
+        },
+        [weak] {
+            if (auto flow = weak.lock()) {
+                flow->isShowingFromSettings = true;
+                flow->ShowCmpWindow();
+            }
+        });
 }
 
 bool MaxPrivacyService::NeedToShowCMPWindowOnStart() const {

@@ -13,6 +13,7 @@
 #include "core/contracts/platform/IScheduler.h"
 #include "core/contracts/privacy/IPrivacyManager.h"
 #include "core/contracts/privacy/IPrivacyPopupContentTexts.h"
+#include "core/contracts/privacy/IPrivacyWindow.h"
 #include "core/contracts/platform/IAdvertisingIdentifier.h"
 #include "core/startup/IInitializableService.h"
 #include "core/startup/InitQueueServiceAttribute.h"
@@ -20,6 +21,8 @@
 #include "core/system/TypeBuilder.h"
 
 namespace Modules::Max {
+
+class MaxPrivacyWindow;
 
 enum class PrivacyPluginResponse : std::int32_t { None = 0, AppInitializationAvailable = 1 };
 
@@ -58,8 +61,11 @@ public:
 
     // The SDK's consent geography of the player; Unknown until it reported its configuration.
     ConsentFlowUserGeography UserGeography() const;
-    bool IsCmpAvailableForUser() const override;
-    void ShowCmpWindowFromSettings() override;
+    // The settings screen's privacy button: shown only under the GDPR; it opens the dialog again. The
+    // service offers both as IPrivacyWindow in the container it starts in (Window()).
+    bool IsCmpAvailableForUser() const;
+    void ShowCmpWindowFromSettings();
+    std::shared_ptr<MaxPrivacyWindow> Window() const;
     bool NeedToShowCMPWindowOnStart() const;
     void LogVendorConsentStatus(int vendorId) const;
     // Hands consent to the receivers; true when every receiver reached was granted it.
@@ -73,6 +79,22 @@ private:
     struct Flow;
     std::shared_ptr<Flow> flow_;
 };
+
+// The consent service's window as the settings screen reaches it; answers no once the service is gone.
+class MaxPrivacyWindow final : public General::Abstraction::IPrivacyWindow {
+public:
+    MaxPrivacyWindow(std::function<bool()> available, std::function<void()> show)
+        : available_(std::move(available)), show_(std::move(show)) {}
+    bool IsCmpAvailableForUser() const override { return available_(); }
+    void ShowCmpWindowFromSettings() override { show_(); }
+
+private:
+    std::function<bool()> available_;
+    std::function<void()> show_;
+};
+
+MODULES_TYPE(MaxPrivacyWindow, "Modules.Max.MaxPrivacyWindow",
+             .Bases<General::Abstraction::IPrivacyWindow>().NoPublicConstructor())
 
 MODULES_TYPE(MaxPrivacyService, "Modules.Max.MaxPrivacyService",
              .Bases<General::Abstraction::IPrivacyManager, General::IInitializableService>()

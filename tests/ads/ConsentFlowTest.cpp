@@ -56,7 +56,8 @@ protected:
         sdk->ScriptConsent(std::move(script));
         service = std::make_unique<MaxPrivacyService>(
             MaxPrivacyService::Context{sdk, [this] { return scheduler; }, &clock, Receivers(), settings});
-        service->InitializeService(container, [this] { ++completed; },
+        container = std::make_unique<Modules::General::Ioc::ServiceContainer>();
+        service->InitializeService(*container, [this] { ++completed; },
                                    [this](Modules::General::IInitializableService*, Modules::General::InitializationStatus) {
                                        ++failed;
                                    });
@@ -72,7 +73,7 @@ protected:
     loom::ScopedDataFolder folder;
     loom::LogCapture log;
     ManualClock clock;
-    Modules::General::Ioc::ServiceContainer container;
+    std::unique_ptr<Modules::General::Ioc::ServiceContainer> container;
     std::shared_ptr<Scheduler> scheduler = std::make_shared<Scheduler>(false);
     std::shared_ptr<ScriptedMaxSdk> sdk = std::make_shared<ScriptedMaxSdk>();
     QbMaxSettings settings;
@@ -113,6 +114,7 @@ TEST_F(ConsentFlowTest, GeographiesWithoutADialogEndAtOnce) {
         EXPECT_EQ(sdk->Recorded().vendorLookups.size(), c.lookups);
         EXPECT_EQ(loom::Os::UsageAnalyticsEnabled(), c.engineAnalytics);
         EXPECT_FALSE(service->IsCmpAvailableForUser());
+        EXPECT_FALSE(service->Window()->IsCmpAvailableForUser());
         EXPECT_EQ(sdk->Recorded().sdkKey, settings.SdkKey);
         // The default adapters hold the audience network's: limited data use.
         EXPECT_EQ(sdk->Recorded().dataProcessingOptions, std::vector<std::string>{"LDU"});
@@ -160,8 +162,12 @@ TEST_F(ConsentFlowTest, GdprFirstRunShowsTheDialogAndWaitsForThePlayer) {
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(given[kFirebase], std::vector<bool>{true});
 
-    // From the settings: the dialog again, consent again, nothing completes a second time.
-    service->ShowCmpWindowFromSettings();
+    // From the settings screen (through the window the container offers it): the dialog again, consent
+    // again, nothing completes a second time.
+    auto window = container->GetService<Modules::General::Abstraction::IPrivacyWindow>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsCmpAvailableForUser());
+    window->ShowCmpWindowFromSettings();
     Settle();
     EXPECT_EQ(sdk->Recorded().cmpShows, 1);
     EXPECT_EQ(given[kFirebase], (std::vector<bool>{true, true}));
