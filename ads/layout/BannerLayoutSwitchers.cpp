@@ -250,17 +250,8 @@ void UIRectAutoChanger::Switch(const RectPosition& position, bool portrait) {
     OnRepositionStart.Raise();
     _isPortrait = portrait;
     if (!_rt) _rt = Owner().TransformAs<loom::RectTransform>();
-    if (_rt) {
-        _rt->SetAnchorMin(position.anchorMin);
-        _rt->SetAnchorMax(position.anchorMax);
-        _rt->SetOffsetMin(position.offsetMin);
-        _rt->SetOffsetMax(position.offsetMax);
-        _rt->SetPivot(position.pivot);
-        _rt->SetSizeDelta(position.sizeDelta);
-        _rt->SetAnchoredPosition(position.anchoredPosition);
-    }
+    if (_rt) position.ApplyTo(*_rt);
     OnRepositionEnd.Raise();
-    Rebuild(_rt);
 }
 
 void UIRectAutoChanger::SavePositions() {

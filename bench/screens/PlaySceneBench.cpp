@@ -32,6 +32,25 @@ namespace {
 
 enum class Path { Software, Window };
 
+}  // namespace
+
+bool StartPlayScene(loom::TestDriver& driver) {
+    auto runUntil = [&](auto pred) {
+        for (int i = 0; i < 3000 && !pred(); ++i) {
+            driver.RunFrames(1);
+            std::this_thread::yield();
+        }
+        return pred();
+    };
+    return runUntil([] { return loom::SceneManager::ActiveScene().Name() == "StartScene"; }) &&
+           (loom::SceneManager::LoadScene("MainScene"), true) && runUntil([] {
+               StatePersister* sp = Toolbox::Instance()->statePersister.Get();
+               return loom::SceneObject::FindComponent<MainGameManager>() && sp->gameplayActive;
+           });
+}
+
+namespace {
+
 void PlaySceneFrame(benchmark::State& state) {
     const auto path = static_cast<Path>(state.range(0));
     const int width = static_cast<int>(state.range(1));
@@ -61,18 +80,7 @@ void PlaySceneFrame(benchmark::State& state) {
         }
         Modules::General::GUIDMapper::RuntimeInitialize();
         loom::SceneManager::LoadScene("Boot");
-        auto runUntil = [&](auto pred) {
-            for (int i = 0; i < 3000 && !pred(); ++i) {
-                driver.RunFrames(1);
-                std::this_thread::yield();
-            }
-            return pred();
-        };
-        const bool started = runUntil([] { return loom::SceneManager::ActiveScene().Name() == "StartScene"; }) &&
-                             (loom::SceneManager::LoadScene("MainScene"), true) && runUntil([] {
-                                 StatePersister* sp = Toolbox::Instance()->statePersister.Get();
-                                 return loom::SceneObject::FindComponent<MainGameManager>() && sp->gameplayActive;
-                             });
+        const bool started = StartPlayScene(driver);
         if (!started) state.SkipWithError("the play scene did not start");
         driver.RunSeconds(3);  // the letters in place, the bar slid in
         for (auto _ : state) {

@@ -16,13 +16,13 @@
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/TestDriver.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/play/MainGameManager.h"
-#include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/NextSceneLoader.h"
 #include "screens/scenes/GameScenes.h"
+
+// From the boot scene into play at level 1 (PlaySceneBench.cpp).
+bool StartPlayScene(loom::TestDriver& driver);
 
 namespace {
 
@@ -39,18 +39,7 @@ void BM_TestAdOverlayFrame(benchmark::State& state) {
         driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
         Modules::General::GUIDMapper::RuntimeInitialize();
         loom::SceneManager::LoadScene("Boot");
-        auto runUntil = [&](auto pred) {
-            for (int i = 0; i < 3000 && !pred(); ++i) {
-                driver.RunFrames(1);
-                std::this_thread::yield();
-            }
-            return pred();
-        };
-        const bool started = runUntil([] { return loom::SceneManager::ActiveScene().Name() == "StartScene"; }) &&
-                             (loom::SceneManager::LoadScene("MainScene"), true) && runUntil([] {
-                                 StatePersister* sp = Toolbox::Instance()->statePersister.Get();
-                                 return loom::SceneObject::FindComponent<MainGameManager>() && sp->gameplayActive;
-                             });
+        const bool started = StartPlayScene(driver);
         if (!started) state.SkipWithError("the play scene did not start");
         driver.RunSeconds(3);
         Modules::Advertising::VideoSettings video;
