@@ -84,8 +84,10 @@ void ScriptedMaxSdk::Run() {
             continue;
         }
         auto first = due_.begin();
-        if (first->first > std::chrono::steady_clock::now()) {
-            wake_.wait_until(lock, first->first);
+        // A copy: the entry may go (a stop clears the list) while this waits.
+        const auto due = first->first;
+        if (due > std::chrono::steady_clock::now()) {
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> work = std::move(first->second);
