@@ -1,12 +1,7 @@
 #include "game/services/TimeManager.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -20,6 +15,7 @@
 #include "engine/runtime/TestDriver.h"
 #include "game/services/NtpClient.h"
 #include "game/services/RSettings.h"
+#include "tests/support/LoopbackUdpPeer.h"
 
 namespace {
 
@@ -37,74 +33,47 @@ enum class Reply { Good, Short, WrongOriginate, ClientMode, BadStratum, Silent }
 class FakeNtpServer {
 public:
     explicit FakeNtpServer(std::deque<Reply> script, std::int64_t serverUnixMillis)
-        : script_(std::move(script)), serverMillis_(serverUnixMillis) {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        timeval timeout{0, 20000};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~FakeNtpServer() {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-    }
+        : script_(std::move(script)), serverMillis_(serverUnixMillis),
+          peer_([this](std::span<const std::uint8_t> in) { return Answer(in); }) {}
 
-    std::uint16_t Port() const { return port_; }
+    std::uint16_t Port() const { return peer_.Port(); }
     int Requests() const { return requests_.load(); }
     int BadRequests() const { return badRequests_.load(); }
 
 private:
-    void Serve() {
-        while (!stop_) {
-            std::uint8_t in[128];
-            sockaddr_in from{};
-            socklen_t fromLength = sizeof from;
-            const ssize_t n = ::recvfrom(fd_, in, sizeof in, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (n < 0) continue;
-            ++requests_;
-            if (n != 48 || in[0] != 0x1B) ++badRequests_;
-            Reply reply;
-            {
-                std::lock_guard lock(mutex_);
-                reply = script_.front();
-                if (script_.size() > 1) script_.pop_front();
-            }
-            if (reply == Reply::Silent) continue;
-            std::uint8_t out[48] = {};
-            out[0] = reply == Reply::ClientMode ? 0x1B : 0x1C;  // version 3, mode 4
-            out[1] = reply == Reply::BadStratum ? 0 : 2;
-            std::memcpy(out + 24, in + 40, 8);  // originate = the client's transmit
-            if (reply == Reply::WrongOriginate) out[31] ^= 0x01;
-            const std::uint64_t millis1900 =
-                static_cast<std::uint64_t>(serverMillis_ + NtpClient::kSecondsFrom1900To1970 * 1000);
-            const std::uint64_t seconds = millis1900 / 1000;
-            const std::uint64_t fraction = ((millis1900 % 1000) << 32) / 1000 + 1;
-            for (int i = 0; i < 4; ++i) {
-                out[40 + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
-                out[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
-            }
-            const std::size_t size = reply == Reply::Short ? 40 : 48;
-            ::sendto(fd_, out, size, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+    std::optional<std::vector<std::uint8_t>> Answer(std::span<const std::uint8_t> in) {
+        ++requests_;
+        if (in.size() != 48 || in[0] != 0x1B) ++badRequests_;
+        Reply reply;
+        {
+            std::lock_guard lock(mutex_);
+            reply = script_.front();
+            if (script_.size() > 1) script_.pop_front();
         }
+        if (reply == Reply::Silent || in.size() < 48) return std::nullopt;
+        std::vector<std::uint8_t> out(48, 0);
+        out[0] = reply == Reply::ClientMode ? 0x1B : 0x1C;  // version 3, mode 4
+        out[1] = reply == Reply::BadStratum ? 0 : 2;
+        std::memcpy(out.data() + 24, in.data() + 40, 8);  // originate = the client's transmit
+        if (reply == Reply::WrongOriginate) out[31] ^= 0x01;
+        const std::uint64_t millis1900 =
+            static_cast<std::uint64_t>(serverMillis_ + NtpClient::kSecondsFrom1900To1970 * 1000);
+        const std::uint64_t seconds = millis1900 / 1000;
+        const std::uint64_t fraction = ((millis1900 % 1000) << 32) / 1000 + 1;
+        for (int i = 0; i < 4; ++i) {
+            out[static_cast<std::size_t>(40 + i)] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
+            out[static_cast<std::size_t>(44 + i)] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
+        }
+        if (reply == Reply::Short) out.resize(40);
+        return out;
     }
 
-    int fd_ = -1;
-    std::uint16_t port_ = 0;
     std::mutex mutex_;
     std::deque<Reply> script_;
     std::int64_t serverMillis_;
-    std::atomic<bool> stop_{false};
     std::atomic<int> requests_{0};
     std::atomic<int> badRequests_{0};
-    std::thread thread_;
+    testsupport::LoopbackUdpPeer peer_;  // last: its thread stops before the script goes
 };
 
 class TimeManagerTest : public ::testing::Test {
