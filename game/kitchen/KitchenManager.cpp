@@ -14,6 +14,7 @@
 #include "game/content/TaggedJson.h"
 #include "game/content/WordText.h"
 #include "game/services/TimeManager.h"
+#include "game/state/NotificationSchedule.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "engine/os/JsonLimits.h"
@@ -117,6 +118,21 @@ void KitchenManager::Start() {
     ScanForKeywords();
     LoadOpenedKitchensAndComponents();
     PrepareKitchenStructs();
+    // The return notifications announce the first dish to finish cooking.
+    NotificationSchedule::SetKitchenSource([h = loom::Handle<KitchenManager>(this)] {
+        std::vector<KitchenFact> facts;
+        const KitchenManager* km = h.Get();
+        if (!km) return facts;
+        for (const KitchenObject& kitchen : km->_kitchenStructs)
+            facts.push_back({kitchen.id, kitchen.kitchenName, kitchen.timeToProduce, kitchen.subscription || km->IsKitchenOpened(kitchen.id)});
+        return facts;
+    });
+    sourceSet_ = true;
+}
+
+void KitchenManager::OnDestroy() {
+    if (sourceSet_) NotificationSchedule::SetKitchenSource(nullptr);
+    sourceSet_ = false;
 }
 
 KitchenManager::Languages KitchenManager::CurrentLanguage() const {

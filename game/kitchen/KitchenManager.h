@@ -45,8 +45,9 @@ class StatePersister;
 // A scene component, created once and kept across scene loads: it takes the state object from
 // Toolbox when created; on its first frame it registers as Toolbox::kitchenManager, loads the
 // database, builds the keyword table, loads the opened lists and builds the kitchen records. While
-// active it rebuilds the table and the records on every StatePersister::OnLanguageChanged. Main
-// thread only.
+// active it rebuilds the table and the records on every StatePersister::OnLanguageChanged. From its
+// first frame until it is destroyed it is the notification schedule's kitchen source (the
+// kitchen-ready notification). Main thread only.
 class KitchenManager : public loom::Component {
 public:
     using Languages = TvConstants::Languages;
@@ -192,6 +193,7 @@ protected:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     int FindKeywordRow(std::string_view word) const;
@@ -203,7 +205,8 @@ private:
     loom::Handle<StatePersister> _sp;
     nlohmann::json _kitchensArray = nlohmann::json::array();
     bool _dbLoaded = false;
-    bool _dbLoadTried = false;  // a database that cannot be read is not asked for again
+    bool _dbLoadTried = false;
+    bool sourceSet_ = false;  // this manager feeds the notification schedule's kitchen step  // a database that cannot be read is not asked for again
     std::vector<KitchenObject> _kitchenStructs;
 
     std::vector<std::string> _keywordsList;

@@ -1,6 +1,9 @@
 #include "screens/kitchen/KitchenStartPage.h"
 
+#include "engine/runtime/SceneObject.h"
 #include "game/services/LocalizedTerms.h"
+#include "screens/kitchen/KitchenPageBuilder.h"
+#include "screens/kitchen/KitchenViewController.h"
 #include "screens/start/StartPageKit.h"
 #include "screens/start/StartSceneButtonManager.h"
 
@@ -19,12 +22,36 @@ loom::Image* KitchenStartPage::DrawTabIcon(loom::SceneObject* holder, loom::Colo
 }
 
 void KitchenStartPage::DecorateTab(loom::SceneObject* tab, const StartPageContext& context) {
-    context.manager->_kitchenKlichnik = StartPageKit::Badge(tab);
+    loom::SceneObject* badge = StartPageKit::Badge(tab);
+    context.manager->_kitchenKlichnik = badge;
+    if (KitchenViewController* view = view_.Get()) {
+        view->_kitchenKlichnik = badge;
+        // The Home tab (made before this one), where the kitchen tutorial's light goes after Cook.
+        if (loom::SceneObject* bar = tab->Parent())
+            for (std::size_t i = 0; i < bar->ChildCount(); ++i)
+                if (bar->Child(i)->Name() == "Home") view->_homeButton = &bar->Child(i)->GetTransform();
+    }
 }
 
 void KitchenStartPage::TabPressed(StartSceneButtonManager& manager) { manager.KitchenButtonPressed(); }
 
 loom::Animator* KitchenStartPage::Build(const StartPageContext& context) {
-    StartPageKit::PlaceholderCard(context.content, TabLabel(), context.colors);
-    return StartPageKit::AddAppearAnimator(context.content);
+    KitchenViewController* view = KitchenPageBuilder::Build(context.content, context.colors);
+    view_ = view;
+    auto& hooks = context.manager->hooks;
+    const loom::Handle<KitchenViewController> h(view);
+    hooks.kitchenUpdateView = [h](int kitchen) {
+        if (KitchenViewController* v = h.Get()) v->UpdateView(kitchen);
+    };
+    hooks.kitchenIsCurrentOpened = [h] {
+        KitchenViewController* v = h.Get();
+        return v && v->IsCurrentKitchenOpened();
+    };
+    hooks.kitchenUpdateMainButtonAppearance = [h] {
+        if (KitchenViewController* v = h.Get()) v->UpdateMainButtonAppearance();
+    };
+    hooks.kitchenUpdateKlichnik = [h] {
+        if (KitchenViewController* v = h.Get()) v->UpdateKitchenKlichnik();
+    };
+    return view->animator.Get();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/runtime/Handle.h"
 #include "screens/start/StartPage.h"
+
+class KitchenViewController;
 
 // The Kitchen page: the player's kitchens and their dishes; its tab's badge calls when a dish is ready.
 class KitchenStartPage : public StartPage {
@@ -12,4 +15,9 @@ public:
     void DecorateTab(loom::SceneObject* tab, const StartPageContext& context) override;
     void TabPressed(StartSceneButtonManager& manager) override;
     loom::Animator* Build(const StartPageContext& context) override;
+
+    KitchenViewController* View() const { return view_.Get(); }
+
+private:
+    loom::Handle<KitchenViewController> view_;
 };

@@ -46,7 +46,8 @@ std::uint32_t Pack(loom::Color c) {
     return (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
 }
 
-// `top` over `bottom`, both with straight alpha.
+}  // namespace
+
 loom::Color Over(loom::Color top, loom::Color bottom) {
     const float a = top.a + bottom.a * (1 - top.a);
     if (a <= 0) return loom::Color::Clear();
@@ -79,8 +80,6 @@ loom::Color Hsv(float h, float s, float v) {
 
 loom::Color Darker(loom::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 loom::Color Lighter(loom::Color c, float k) { return loom::Color::Lerp(c, loom::Color::White(), k).WithAlpha(c.a); }
-
-}  // namespace
 
 float Coverage(float distance) { return loom::Clamp01(0.5f - distance); }
 

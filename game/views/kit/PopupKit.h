@@ -35,6 +35,15 @@ void RewardCoins(int amount, loom::Vec3 from, int factor, float labelDelay);
 // A picture painted pixel by pixel: `shade(x, y)` answers the colour (with coverage as alpha) at the
 // centre of pixel (x, y), y down from the top-left corner.
 loom::AlphaImage Paint(int width, int height, const std::function<loom::Color(float x, float y)>& shade);
+// Colour helpers of the painters: `top` over `bottom` (straight alpha), a colour at `coverage`, a
+// colour from hue, saturation and value (0..1), and a colour darkened / lightened by `k`.
+loom::Color Over(loom::Color top, loom::Color bottom);
+loom::Color Covered(loom::Color c, float coverage);
+loom::Color Hsv(float h, float s, float v);
+loom::Color Darker(loom::Color c, float k);
+loom::Color Lighter(loom::Color c, float k);
+// Signed distance to a circle.
+float CircleDistance(loom::Vec2 p, loom::Vec2 centre, float radius);
 // Coverage of a signed distance (negative inside) for a one-pixel antialiased edge.
 float Coverage(float distance);
 // Signed distance to a rounded box centred at the origin with half size `half`.

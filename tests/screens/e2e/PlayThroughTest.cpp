@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -37,13 +38,20 @@
 #include "screens/boot/SceneSwitcherController.h"
 #include "game/views/buttons/BigButtonAnimationController.h"
 #include "game/views/ColorManager.h"
+#include "game/views/TutorialLightController.h"
+#include "game/kitchen/KitchenManager.h"
+#include "game/services/TimeManager.h"
+#include "screens/kitchen/KitchenViewController.h"
 #include "screens/colors/MainSceneColorSchemeChanger.h"
 #include "screens/main/MainButtonController.h"
 #include "screens/main/TopMenuBarController.h"
 #include "screens/play/MainSceneButtonManager.h"
 #include "screens/popups/ExtraPopupController.h"
+#include "screens/popups/FoundComponentController.h"
 #include "screens/popups/WinPopupController.h"
 #include "screens/scenes/GameScenes.h"
+#include "screens/start/StartPage.h"
+#include "screens/start/StartSceneButtonManager.h"
 #include "tests/support/TestPictures.h"
 
 namespace {
@@ -158,6 +166,7 @@ protected:
         const std::vector<std::string> words = game->Level().wordsOnLevel;
         for (const std::string& word : words) {
             if (game->Level().IsSolved(word)) continue;
+            if (Sp()->gameState == GameState::TutorialKitchen) return;  // the kitchen tutorial takes over
             ASSERT_TRUE(RunUntil([&] { return InTurn(); }, 300)) << word;
             std::vector<loom::Vec2> path;
             std::vector<const BoneController*> used;
@@ -182,7 +191,42 @@ protected:
             driver_.RunFrames(1);
             ASSERT_TRUE(RunUntil([&] { return Sp()->gameState != GameState::CheckingTouchResult; }, 300));
             EXPECT_TRUE(game->Level().IsSolved(word)) << word;
+            CloseFoundComponentPopup();
         }
+    }
+
+    // A found dish component's popup, when one opens, is closed with its OK button.
+    void CloseFoundComponentPopup() {
+        Seconds(0.3);
+        auto* popup = loom::SceneObject::FindComponent<FoundComponentController>();
+        if (!popup || !popup->Owner().ActiveInHierarchy()) return;
+        ASSERT_TRUE(RunUntil([&] { return popup->_buttonAnimationController && popup->_buttonAnimationController->Owner().ActiveInHierarchy(); }, 120));
+        Seconds(1.0);  // the OK button's opening
+        Tap(OfUi(&popup->_buttonAnimationController->Owner()));
+        ASSERT_TRUE(RunUntil([&] { return !Sp()->foundComponentPopupShowing && !popup->Owner().ActiveInHierarchy(); }, 300));
+    }
+
+    // A tab of the start scene by its page name ("Daily", "Missions", "Home", "Kitchen").
+    static loom::SceneObject* Tab(const std::string& name) {
+        loom::SceneObject* bar = loom::SceneObject::Find("Tabs");
+        for (std::size_t i = 0; bar && i < bar->ChildCount(); ++i)
+            if (bar->Child(i)->Name() == name) return bar->Child(i);
+        return nullptr;
+    }
+    static bool LightAt(const loom::SceneObject* target, bool big) {
+        TutorialLightController* light = Toolbox::Instance()->tutorialLightController.Get();
+        if (!light || !light->Shown() || light->Big() != big) return false;
+        const loom::Vec3 p = target->GetTransform().Position();
+        return std::abs(light->Position().x - p.x) < 1 && std::abs(light->Position().y - p.y) < 1;
+    }
+
+    // The service layer starts once a process: a second boot in one process never gets its services,
+    // so each run-through needs a process of its own (as CTest gives every test).
+    bool FirstBootOfTheProcess() {
+        static bool booted = false;
+        const bool first = !booted;
+        booted = true;
+        return first;
     }
 
     loom::LogCapture log_;
@@ -192,6 +236,7 @@ protected:
 };
 
 TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
+    if (!FirstBootOfTheProcess()) GTEST_SKIP() << "run on its own: the service layer starts once a process";
     const auto palette = ColorManager::Palette();
     ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
     ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30))
@@ -324,6 +369,132 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     EXPECT_EQ(Sp()->AllCoins(), coinsBeforeDaily + reward);
     ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
     Save("8-back-to-start");
+    for (const auto& line : log_.Lines())
+        if (line.text.find("GUIDMapper") == std::string::npos) {
+            EXPECT_NE(line.level, loom::LogLevel::Error) << line.text;
+        }
+}
+
+// A new player at the last word of the first kitchen: level 14 played for real finds it, the play
+// scene starts the kitchen tutorial, and every step is taken by pressing what the light shows: the
+// back button, the Kitchen tab, Cook, the Home tab, Play. Afterwards every tab answers, and the dish
+// cooked in the tutorial is claimed once its time has passed.
+TEST_F(PlayThrough, NewPlayerFindsTheFirstKitchenAndFollowsItsTutorialToTheEnd) {
+    if (!FirstBootOfTheProcess()) GTEST_SKIP() << "run on its own: the service layer starts once a process";
+    ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+    auto now = std::chrono::system_clock::now();
+    Zv::TimeManager::Instance()->SetDeviceClock([&now] { return now; });
+    // The player's progress up to level 14: the first tutorial done, two of the kitchen's three
+    // words found on their levels.
+    KitchenManager* km = Toolbox::Instance()->kitchenManager.Get();
+    ASSERT_NE(km, nullptr);
+    for (const char* word : {"BREAD", "MILK"}) {
+        KitchenManager::Picture picture = KitchenManager::kNoPicture;
+        EXPECT_FALSE(km->OpenComponentByKeyword(word, picture)) << word;
+    }
+    Sp()->SetCurrentLevel(14);
+    Sp()->SetTutorialFinished(true);
+    Sp()->SetGDPRShowed(true);
+
+    PressPlay();
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30));
+    Seconds(1.5);
+    SolveLevel();  // up to the kitchen's last word, which starts the kitchen tutorial
+    ASSERT_TRUE(RunUntil([&] { return Sp()->gameState == GameState::TutorialKitchen; }, 10 * 30));
+    EXPECT_TRUE(km->IsKitchenOpened("kitchen_breakfast"));
+    TopMenuBarController* bar = TopMenuBarController::Instance();
+    ASSERT_TRUE(RunUntil([&] { return bar->BackOnScreen(); }, 60));
+    EXPECT_TRUE(LightAt(&bar->_backButton->Owner(), false));
+    Save("k1-tutorial-back");
+    Tap(OfUi(&bar->_backButton->Owner()));
+
+    // The start scene lights the Kitchen tab; nothing else answers.
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene") && Sp()->kitchenTutorialState == TvConstants::KitchenTutorialState::ShowingKitchenButton; }, 10 * 30));
+    auto* manager = loom::SceneObject::FindComponent<StartSceneButtonManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(LightAt(Tab("Kitchen"), false));
+    Tap(OfUi(Tab("Daily")));
+    Seconds(0.5);
+    EXPECT_NE(manager->CurrentViewState(), TvConstants::StartSceneViewState::Daily);
+    Tap(OfUi(Tab("Kitchen")));
+    Seconds(1.0);
+    EXPECT_EQ(manager->CurrentViewState(), TvConstants::StartSceneViewState::Kitchen);
+    auto* page = loom::SceneObject::FindComponent<KitchenViewController>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CurrentKitchenIndex(), 0);
+    MainButtonController* main = MainButtonController::InstanceIfExist();
+    ASSERT_TRUE(main && main->MainButtonOnScreen());
+    EXPECT_EQ(Sp()->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingKitchenCookButton);
+    EXPECT_EQ(main->ButtonState(), MainButtonController::State::Cook);
+    EXPECT_TRUE(LightAt(&main->Owner(), true));
+    Save("k2-tutorial-cook");
+    Tap(OfUi(&main->Owner()));
+    Seconds(0.8);
+    EXPECT_EQ(Sp()->CookButtonPressedNumber(), 1);
+    EXPECT_TRUE(Sp()->KitchenTutorialShowed());
+    EXPECT_EQ(main->ButtonState(), MainButtonController::State::Cooking);
+    EXPECT_EQ(Sp()->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingHomeButton);
+    EXPECT_TRUE(LightAt(Tab("Home"), false));
+    Save("k3-tutorial-cooking");
+    Tap(OfUi(Tab("Home")));
+    Seconds(1.5);
+    EXPECT_EQ(manager->CurrentViewState(), TvConstants::StartSceneViewState::Home);
+    EXPECT_EQ(Sp()->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingPlayButton);
+    EXPECT_TRUE(LightAt(&main->Owner(), true));
+    PressPlay();
+    EXPECT_EQ(Sp()->kitchenTutorialState, TvConstants::KitchenTutorialState::NoTutorial);
+
+    // Level 14 again, played past; then back: every tab answers now.
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30));
+    Seconds(1.5);
+    SolveLevel();
+    EXPECT_EQ(Sp()->CurrentLevel(), 15);
+    WinPopupController* win = Win();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return win->Owner().ActiveSelf() && win->NextShown(); }, 10 * 30));
+    // The win popup's button leads on to level 15.
+    BigButtonAnimationController* next = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto* b : loom::SceneObject::FindComponents<BigButtonAnimationController>())
+            if (b->Owner().ActiveInHierarchy() && b->_buttonText && b->_buttonText->GetText() == "NEXT") next = b;
+        return next != nullptr;
+    }, 10 * 30));
+    for (int i = 0; i < 12 && win->NextShown(); ++i) {  // pressed until it takes the press (once it has opened)
+        Seconds(0.5);
+        Tap(OfUi(&next->Owner()));
+    }
+    ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30))
+        << "win " << win->Owner().ActiveSelf() << " next " << win->NextShown() << " level " << Sp()->CurrentLevel() << " state " << static_cast<int>(Sp()->gameState) << " scene " << loom::SceneManager::ActiveScene().Name();
+    Seconds(1.5);
+    bar = TopMenuBarController::Instance();
+    Tap(OfUi(&bar->_backButton->Owner()));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+    manager = loom::SceneObject::FindComponent<StartSceneButtonManager>();
+    ASSERT_TRUE(RunUntil([&] { return manager->StartRoutineFinished(); }, 10 * 30));
+    for (const char* name : {"Daily", "Missions", "Home"}) {
+        Tap(OfUi(Tab(name)));
+        Seconds(1.0);
+        EXPECT_EQ(manager->PageAt(manager->CurrentViewState())->Name(), std::string(name));
+    }
+
+    // The dish is ready 300 s after Cook: the tab's badge calls, Claim pays 20 coins once.
+    now += std::chrono::seconds(301);
+    Tap(OfUi(Tab("Home")));
+    Seconds(0.5);
+    EXPECT_TRUE(manager->_kitchenKlichnik->ActiveSelf());
+    Tap(OfUi(Tab("Kitchen")));
+    Seconds(1.5);
+    main = MainButtonController::InstanceIfExist();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->ButtonState(), MainButtonController::State::Claim);
+    Save("k4-claim");
+    const int coins = Sp()->AllCoins();
+    Tap(OfUi(&main->Owner()));
+    Seconds(1.5);
+    EXPECT_EQ(Sp()->AllCoins(), coins + 20);
+    EXPECT_EQ(Sp()->BurgersCooked(), 1);
+    EXPECT_EQ(main->ButtonState(), MainButtonController::State::Cooking);  // the next dish is on
     for (const auto& line : log_.Lines())
         if (line.text.find("GUIDMapper") == std::string::npos) {
             EXPECT_NE(line.level, loom::LogLevel::Error) << line.text;

@@ -42,6 +42,7 @@ protected:
         canvas_->Owner().SetActive(false);  // the fixture's own canvas is not used here
         now_ = LocalTime(2026, 6, 14, 16, 54, 51);  // 25509 s before midnight
         sp_->SetClock([this] { return now_; });
+        Zv::TimeManager::ResetForTesting();  // the previous test's engine destroyed its clock
         if (Zv::TimeManager* clock = Zv::TimeManager::Instance()) {
             clock->SetDeviceClock([this] { return now_; });
             clock->Initialize();

@@ -55,7 +55,7 @@ TEST_P(StartScenePicture, EveryPageDrawsInTheLook) {
     EXPECT_TRUE(Near(PixelAt(highlight, -40, 0), foreground));
     EXPECT_NEAR(highlight->GetTransform().Position().x, manager->_bottomPanelText[0]->GetTransform().Position().x, 1);
 
-    // Missions, then the kitchen's placeholder card.
+    // Missions, then the kitchen.
     manager->MissionsButtonPressed();
     Run(1.0);
     Save(Name("missions"));
