@@ -113,6 +113,9 @@ Rect RectTransform::WorldBounds() const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vec2 world) const {
+    // A rectangle scaled to nothing (a closed button) covers no point: its inverse would map every
+    // point onto its centre.
+    if (std::fabs(WorldMatrix2D().Determinant()) < 1e-20f) return false;
     Vec3 local = InverseTransformPoint({world.x, world.y, 0});
     Rect r = GetRect();
     float x0 = std::min(r.x, r.x + r.width), x1 = std::max(r.x, r.x + r.width);

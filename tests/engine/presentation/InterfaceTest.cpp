@@ -208,6 +208,18 @@ TEST_F(InterfaceTest, PointerGoesToTheTopmostRaycastTarget) {
     EXPECT_EQ(std::find(log.begin(), log.end(), "Front:down"), log.end());
 }
 
+TEST_F(InterfaceTest, AnElementScaledToNothingTakesNoPointer) {
+    std::vector<std::string> log;
+    Image* back = Widgets::CreateShape(root, "Back", {400, 400}, Color::White());
+    Image* closed = Widgets::CreateShape(root, "Closed", {100, 100}, Color::White());  // drawn on top
+    closed->GetTransform().SetLocalScale({0, 0, 1});
+    for (Image* i : {back, closed}) i->Owner().AddComponent<Recorder>()->log = &log;
+    driver.Tap(InputPointOf(&back->Owner()) + Vec2{40, 40});  // beside the closed one's centre
+    EXPECT_EQ(std::find(log.begin(), log.end(), "Closed:down"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "Back:down"), log.end());
+    EXPECT_FALSE(closed->Rect()->ContainsWorldPoint({0, 0}));
+}
+
 TEST_F(InterfaceTest, NestedCanvasWithItsOwnSortingIsAboveLaterSiblings) {
     std::vector<std::string> log;
     SceneObject* popupRoot = Widgets::CreateElement(root, "PopupLayer", {1080, 1920});

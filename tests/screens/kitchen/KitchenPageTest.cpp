@@ -10,9 +10,11 @@
 #include "engine/os/Log.h"
 #include "engine/prefs/PreferenceStorage.h"
 #include "engine/prefs/SecurePreferences.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/kitchen/KitchenManager.h"
 #include "game/views/ColorManager.h"
+#include "game/views/buttons/UIButton.h"
 #include "screens/kitchen/DishComponentController.h"
 #include "screens/kitchen/KitchenViewController.h"
 #include "screens/main/MainButtonController.h"
@@ -70,6 +72,21 @@ protected:
         Run(1.0);
     }
     void Press() { Button()->ButtonPressed(); }
+    // A tap at the centre of an element, as a player's finger would land.
+    void Tap(loom::SceneObject* target) {
+        const loom::Vec2 at = loom::Screen::ToTopLeft(target->TransformAs<loom::RectTransform>()->WorldBounds().Center());
+        driver_.PointerDown(at);
+        driver_.RunFrames(1);
+        driver_.PointerUp(at);
+        driver_.RunFrames(1);
+    }
+    // The path of what takes a tap at the element's centre (for a failure's message).
+    std::string TopAt(loom::SceneObject* target) {
+        loom::SceneObject* top = loom::EventSystem::Current().RaycastTop(target->TransformAs<loom::RectTransform>()->WorldBounds().Center());
+        std::string path;
+        for (loom::SceneObject* o = top; o; o = o->Parent()) path = o->Name() + "/" + path;
+        return top ? path : "nothing";
+    }
     std::string Stamp() const { return KitchenManager::CookTimerName(kFirst); }
 };
 
@@ -208,8 +225,8 @@ TEST_F(KitchenPage, TheInfoPanelShowsALevelAndSellsItOnceForItsPrice) {
     EXPECT_FALSE(Button()->MainButtonOnScreen());  // a closed kitchen has no action
     EXPECT_TRUE(page->_infoTextObject->ActiveSelf());
 
-    page->Components()[1]->OnPress();
-    EXPECT_TRUE(page->InfoPanelShown());
+    Tap(&page->Components()[1]->Owner());
+    EXPECT_TRUE(page->InfoPanelShown()) << TopAt(&page->Components()[1]->Owner());
     EXPECT_EQ(page->SelectedComponent(), 1);
     EXPECT_TRUE(page->_infoBGClosed->ActiveSelf());
     page->Components()[1]->OnPress();  // the same one again closes the panel
@@ -240,8 +257,8 @@ TEST_F(KitchenPage, TheInfoPanelShowsALevelAndSellsItOnceForItsPrice) {
     EXPECT_TRUE(page->InfoPanelShown());
 
     // The right arrow slides to the next kitchen in two steps of 0.09 s.
-    page->RightButtonPressed();
-    EXPECT_TRUE(page->Switching());
+    Tap(&page->_rightArrow->Owner());
+    EXPECT_TRUE(page->Switching()) << TopAt(&page->_rightArrow->Owner());
     Run(0.3);
     EXPECT_FALSE(page->Switching());
     EXPECT_EQ(page->CurrentKitchenIndex(), 1);
