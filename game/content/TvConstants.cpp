@@ -16,6 +16,18 @@ std::atomic<TvConstants::TermTranslator> gTermTranslator{nullptr};
 
 }  // namespace
 
+const char* TvConstants::KitchenTutorialStateName(KitchenTutorialState state) {
+    switch (state) {
+        case KitchenTutorialState::NoTutorial: return "NoTutorial";
+        case KitchenTutorialState::ShowingBackButton: return "ShowingBackButton";
+        case KitchenTutorialState::ShowingKitchenButton: return "ShowingKitchenButton";
+        case KitchenTutorialState::ShowingKitchenCookButton: return "ShowingKitchenCookButton";
+        case KitchenTutorialState::ShowingHomeButton: return "ShowingHomeButton";
+        case KitchenTutorialState::ShowingPlayButton: return "ShowingPlayButton";
+    }
+    return "Unknown";
+}
+
 std::string TvConstants::LanguageName(Languages language) {
     const auto index = static_cast<std::int32_t>(language);
     if (index >= 0 && index < kLanguagesCount) return std::string(kLanguageNames[static_cast<std::size_t>(index)]);

@@ -73,6 +73,8 @@ public:
     // The member name of a language ("en" ... "sv"); the number itself for a value outside the
     // enumeration, as the name of an undeclared enumeration value reads.
     static std::string LanguageName(Languages language);
+    // The state's name as the log lines write it ("ShowingKitchenButton").
+    static const char* KitchenTutorialStateName(KitchenTutorialState state);
     // The language whose member name equals `name` exactly (case-sensitive), or nothing.
     static std::optional<Languages> LanguageFromName(std::string_view name);
 

@@ -41,18 +41,6 @@ namespace {
 using TutorialState = TvConstants::KitchenTutorialState;
 using ButtonState = MainButtonController::State;
 
-const char* TutorialName(TutorialState state) {
-    switch (state) {
-        case TutorialState::NoTutorial: return "NoTutorial";
-        case TutorialState::ShowingBackButton: return "ShowingBackButton";
-        case TutorialState::ShowingKitchenButton: return "ShowingKitchenButton";
-        case TutorialState::ShowingKitchenCookButton: return "ShowingKitchenCookButton";
-        case TutorialState::ShowingHomeButton: return "ShowingHomeButton";
-        case TutorialState::ShowingPlayButton: return "ShowingPlayButton";
-    }
-    return "?";
-}
-
 TutorialLightController* Light() {
     Toolbox* toolbox = Toolbox::Instance();
     return toolbox ? toolbox->tutorialLightController.Get() : nullptr;
@@ -394,7 +382,7 @@ loom::Routine KitchenViewController::TutorialCookButtonStep() {
     co_await loom::WaitSecondsRealtime{kTutorialStepDelay};
     if (!TutorialIn(TutorialState::ShowingKitchenButton)) co_return;
     _sp->kitchenTutorialState = TutorialState::ShowingKitchenCookButton;
-    MyDebug::Log(fmt::format("Tutorial kitchen: {}", TutorialName(_sp->kitchenTutorialState)));
+    MyDebug::Log(fmt::format("Tutorial kitchen: {}", TvConstants::KitchenTutorialStateName(_sp->kitchenTutorialState)));
     if (MainButtonController* button = MainButton()) ShowLightAt(&button->GetTransform(), true);
 }
 
@@ -402,7 +390,7 @@ loom::Routine KitchenViewController::TutorialHomeButtonStep() {
     co_await loom::WaitSecondsRealtime{kTutorialStepDelay};
     if (!KitchenTutorial()) co_return;
     _sp->kitchenTutorialState = TutorialState::ShowingHomeButton;
-    MyDebug::Log(fmt::format("Tutorial kitchen: {}", TutorialName(_sp->kitchenTutorialState)));
+    MyDebug::Log(fmt::format("Tutorial kitchen: {}", TvConstants::KitchenTutorialStateName(_sp->kitchenTutorialState)));
     ShowLightAt(_homeButton.Get(), false);
 }
 

@@ -45,20 +45,8 @@ SceneSwitcherController* Switcher() {
     return toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
 }
 
-const char* KitchenTutorialName(KitchenTutorialState state) {
-    switch (state) {
-        case KitchenTutorialState::NoTutorial: return "NoTutorial";
-        case KitchenTutorialState::ShowingBackButton: return "ShowingBackButton";
-        case KitchenTutorialState::ShowingKitchenButton: return "ShowingKitchenButton";
-        case KitchenTutorialState::ShowingKitchenCookButton: return "ShowingKitchenCookButton";
-        case KitchenTutorialState::ShowingHomeButton: return "ShowingHomeButton";
-        case KitchenTutorialState::ShowingPlayButton: return "ShowingPlayButton";
-    }
-    return "Unknown";
-}
-
 void LogKitchenTutorial(KitchenTutorialState state) {
-    MyDebug::Log(fmt::format("Tutorial kitchen: {}", KitchenTutorialName(state)));
+    MyDebug::Log(fmt::format("Tutorial kitchen: {}", TvConstants::KitchenTutorialStateName(state)));
 }
 
 TutorialLightController* TutorialLight() {

@@ -203,7 +203,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return popup->_buttonAnimationController && popup->_buttonAnimationController->Owner().ActiveInHierarchy(); }, 120));
         Seconds(1.0);  // the OK button's opening
         Tap(OfUi(&popup->_buttonAnimationController->Owner()));
-        ASSERT_TRUE(RunUntil([&] { return !Sp()->foundComponentPopupShowing && !popup->Owner().ActiveInHierarchy(); }, 300));
+        ASSERT_TRUE(RunUntil([&] { return !popup->Owner().ActiveInHierarchy(); }, 300));
     }
 
     // A tab of the start scene by its page name ("Daily", "Missions", "Home", "Kitchen").

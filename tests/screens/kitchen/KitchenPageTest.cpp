@@ -15,7 +15,9 @@
 #include "game/kitchen/KitchenManager.h"
 #include "game/views/ColorManager.h"
 #include "game/views/buttons/UIButton.h"
+#include "game/state/NotificationSchedule.h"
 #include "screens/kitchen/DishComponentController.h"
+#include "screens/kitchen/KitchenPictures.h"
 #include "screens/kitchen/KitchenViewController.h"
 #include "screens/main/MainButtonController.h"
 #include "screens/main/TopMenuBarController.h"
@@ -114,6 +116,17 @@ TEST_F(KitchenPage, CookCountsDownThenClaimPaysOnceAndTheNextDishStartsAtOnce) {
     Press();  // Cooking: nothing
     EXPECT_EQ(sp_->CookButtonPressedNumber(), 1);
 
+    // The return notifications announce the dish: the kitchen manager is their kitchen source.
+    const auto facts = NotificationSchedule::Kitchens();
+    ASSERT_TRUE(facts.has_value());
+    ASSERT_FALSE(facts->empty());
+    EXPECT_EQ(facts->front().id, kFirst);
+    EXPECT_TRUE(facts->front().opened);
+    const auto planned = NotificationSchedule::Build(*Clock(), facts, TvConstants::Languages::en, false);
+    ASSERT_FALSE(planned.empty());
+    EXPECT_NE(planned.front().text.find("BREAKFAST"), std::string::npos) << planned.front().text;
+    EXPECT_NEAR(planned.front().fireAfterSeconds, 299, 1);
+
     now_ += seconds(300);
     scene_.manager->HomeButtonPressed();
     Run(0.6);
@@ -204,6 +217,15 @@ TEST_F(KitchenPage, BadInputGetsALogLineAndASafeDefault) {
     page->InfoButtonPressed();
     EXPECT_EQ(sp_->AllCoins(), 100);
     EXPECT_TRUE(log.Contains("not among the levels"));
+
+    // A food table whose pictures are missing: neutral pictures, the page goes on.
+    Km()->SetKitchensArray(nlohmann::json::parse(R"([{"id":"bare","kitchenName":{"en":"Bare"},"timeToProduce":60,"cost":5,
+        "picEmpty":500,"picFull":-7,"components":[{"id":"thing","level":3,"picEmpty":999,"picFull":999,"name":{"en":"thing"}}]}])"));
+    page->UpdateView(0);
+    EXPECT_TRUE(log.Contains("[KM] "));
+    ASSERT_EQ(page->Components().size(), 1u);
+    ASSERT_NE(page->_mainImage->GetSprite(), nullptr);
+    EXPECT_EQ(page->_mainImage->GetSprite(), KitchenPictures::DishPicture(KitchenManager::kNoPicture));
 
     // No kitchens at all: the page says how kitchens are found, and the other tabs still answer.
     Km()->SetKitchensArray(nlohmann::json::array());
