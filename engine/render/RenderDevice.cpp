@@ -110,17 +110,24 @@ void RenderDevice::Clear(Color c) {
 
 namespace {
 
+constexpr float kEpsilon = 1e-3f;
+bool Near(float a, float b) { return std::fabs(a - b) < kEpsilon; }
+
+// Four vertices (as DrawList makes a quad) that span an axis-aligned rectangle, show an axis-aligned
+// texture region and share one colour.
+bool AxisAlignedEvenQuad(const DrawVertex* v) {
+    if (!(Near(v[0].y, v[1].y) && Near(v[1].x, v[2].x) && Near(v[2].y, v[3].y) && Near(v[3].x, v[0].x))) return false;
+    if (!(Near(v[0].u, v[3].u) && Near(v[1].u, v[2].u) && Near(v[0].v, v[1].v) && Near(v[2].v, v[3].v))) return false;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
+    return true;
+}
+
 // An axis-aligned, evenly coloured, unrotated textured quad can go through the renderer's rectangle copy,
 // which the software renderer does much faster than triangles.
 bool AsRectCopy(const DrawVertex* v, std::uint32_t count, const int* idx, std::uint32_t icount, const Texture* tex,
                 SDL_Rect& src, SDL_FRect& dst, SDL_RendererFlip& flip) {
-    if (count != 4 || icount != 6 || !tex) return false;
-    constexpr float e = 1e-3f;
-    auto eq = [](float a, float b) { return std::fabs(a - b) < e; };
-    if (!(eq(v[0].y, v[1].y) && eq(v[1].x, v[2].x) && eq(v[2].y, v[3].y) && eq(v[3].x, v[0].x))) return false;
-    if (!(eq(v[0].u, v[3].u) && eq(v[1].u, v[2].u) && eq(v[0].v, v[1].v) && eq(v[2].v, v[3].v))) return false;
-    for (int i = 1; i < 4; ++i)
-        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
+    if (count != 4 || icount != 6 || !tex || !AxisAlignedEvenQuad(v)) return false;
     (void)idx;
     float x0 = v[0].x, x1 = v[1].x, y0 = v[0].y, y1 = v[2].y;
     float u0 = v[0].u * tex->Width(), u1 = v[1].u * tex->Width();
@@ -132,7 +139,7 @@ bool AsRectCopy(const DrawVertex* v, std::uint32_t count, const int* idx, std::u
     float su = std::min(u0, u1), sv = std::min(t0, t1);
     float sw = std::fabs(u1 - u0), sh = std::fabs(t1 - t0);
     // Only whole texture pixels can be copied this way.
-    if (!eq(su, std::round(su)) || !eq(sv, std::round(sv)) || !eq(sw, std::round(sw)) || !eq(sh, std::round(sh))) return false;
+    if (!Near(su, std::round(su)) || !Near(sv, std::round(sv)) || !Near(sw, std::round(sw)) || !Near(sh, std::round(sh))) return false;
     if (sw < 1 || sh < 1) return false;
     src = {static_cast<int>(std::lround(su)), static_cast<int>(std::lround(sv)), static_cast<int>(std::lround(sw)),
            static_cast<int>(std::lround(sh))};
@@ -153,12 +160,7 @@ struct FlatQuad {
 };
 
 bool AsFlatQuad(const DrawVertex* v, const Texture& tex, FlatQuad& q) {
-    constexpr float e = 1e-3f;
-    auto eq = [](float a, float b) { return std::fabs(a - b) < e; };
-    if (!(eq(v[0].y, v[1].y) && eq(v[1].x, v[2].x) && eq(v[2].y, v[3].y) && eq(v[3].x, v[0].x))) return false;
-    if (!(eq(v[0].u, v[3].u) && eq(v[1].u, v[2].u) && eq(v[0].v, v[1].v) && eq(v[2].v, v[3].v))) return false;
-    for (int i = 1; i < 4; ++i)
-        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
+    if (!AxisAlignedEvenQuad(v)) return false;
     const int x0 = PixelEdge(std::min(v[0].x, v[1].x)), x1 = PixelEdge(std::max(v[0].x, v[1].x));
     const int y0 = PixelEdge(std::min(v[0].y, v[2].y)), y1 = PixelEdge(std::max(v[0].y, v[2].y));
     q.dst = {x0, y0, x1 - x0, y1 - y0};
@@ -201,9 +203,9 @@ bool RenderDevice::DrawAsQuads(const DrawList::Item& it, const DrawVertex* v, co
         const float su = std::min(p.u0, p.u1), sv = std::min(p.v0, p.v1);
         const float sw = std::fabs(p.u1 - p.u0), sh = std::fabs(p.v1 - p.v0);
         // The texture pixels the piece samples.
-        const int tx0 = static_cast<int>(std::floor(su + 1e-3f)), ty0 = static_cast<int>(std::floor(sv + 1e-3f));
-        const int tx1 = std::max(tx0 + 1, static_cast<int>(std::ceil(su + sw - 1e-3f)));
-        const int ty1 = std::max(ty0 + 1, static_cast<int>(std::ceil(sv + sh - 1e-3f)));
+        const int tx0 = static_cast<int>(std::floor(su + kEpsilon)), ty0 = static_cast<int>(std::floor(sv + kEpsilon));
+        const int tx1 = std::max(tx0 + 1, static_cast<int>(std::ceil(su + sw - kEpsilon)));
+        const int ty1 = std::max(ty0 + 1, static_cast<int>(std::ceil(sv + sh - kEpsilon)));
         bool white = false;
         const int alpha = it.texture->UniformAlpha(tx0, ty0, tx1, ty1, white);
         if (alpha == 0 || p.a == 0) continue;
@@ -214,7 +216,7 @@ bool RenderDevice::DrawAsQuads(const DrawList::Item& it, const DrawVertex* v, co
             ++drawCalls_;
             continue;
         }
-        auto whole = [](float x) { return std::fabs(x - std::round(x)) < 1e-3f; };
+        auto whole = [](float x) { return Near(x, std::round(x)); };
         if (!whole(su) || !whole(sv) || !whole(sw) || !whole(sh) || sw < 1 || sh < 1) {
             // Part of a texture pixel: through the triangles, as the whole item would have gone.
             const DrawVertex quad[4] = {v[q * 4], v[q * 4 + 1], v[q * 4 + 2], v[q * 4 + 3]};
