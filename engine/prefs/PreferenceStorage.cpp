@@ -515,6 +515,11 @@ bool PreferenceStorage::LastSaveSucceeded() {
     return lastSaveOk_;
 }
 
+bool PreferenceStorage::HasUnsavedChanges() {
+    std::lock_guard lock(mutex_);
+    return dirty_;
+}
+
 void PreferenceStorage::SetBeforeRenameHook(std::function<bool()> hook) {
     std::lock_guard lock(mutex_);
     beforeRename_ = std::move(hook);

@@ -67,6 +67,8 @@ public:
     std::size_t CarriedCount();
     // False after a save failed, until one succeeds.
     bool LastSaveSucceeded();
+    // Something was set or deleted since the last save (or the load).
+    bool HasUnsavedChanges();
 
     // Test hook: runs after the new file is on disk under its temporary name and before it replaces
     // the old one; returning false stops the save there, as a crash would.

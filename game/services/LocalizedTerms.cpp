@@ -97,14 +97,17 @@ std::string LocalizedTerms::UI::Notifications() { return Term("UI/Notifications"
 std::string LocalizedTerms::UI::OK() { return Term("UI/OK"); }
 std::string LocalizedTerms::UI::Play() { return Term("UI/Play"); }
 std::string LocalizedTerms::UI::PleaseRate() { return Term("UI/PleaseRate"); }
+std::string LocalizedTerms::UI::Privacy() { return Term("UI/Privacy"); }
 std::string LocalizedTerms::UI::RateUs() { return Term("UI/RateUs"); }
 std::string LocalizedTerms::UI::ResetProgress() { return Term("UI/ResetProgress"); }
 std::string LocalizedTerms::UI::ResetWarning() { return Term("UI/ResetWarning"); }
 std::string LocalizedTerms::UI::Settings() { return Term("UI/Settings"); }
+std::string LocalizedTerms::UI::Share() { return Term("UI/Share"); }
 std::string LocalizedTerms::UI::Shuffle() { return Term("UI/Shuffle"); }
 std::string LocalizedTerms::UI::Start() { return Term("UI/Start"); }
 std::string LocalizedTerms::UI::SubscrActiveDishText() { return Term("UI/SubscrActiveDishText"); }
 std::string LocalizedTerms::UI::Sure() { return Term("UI/Sure"); }
+std::string LocalizedTerms::UI::Terms() { return Term("UI/Terms"); }
 std::string LocalizedTerms::UI::ToSolve() { return Term("UI/ToSolve"); }
 std::string LocalizedTerms::UI::Warning() { return Term("UI/Warning"); }
 std::string LocalizedTerms::UI::WhatLevelFind() { return Term("UI/WhatLevelFind"); }
@@ -208,14 +211,17 @@ const std::vector<std::string_view>& LocalizedTerms::AllTerms() {
         "UI/OK",
         "UI/Play",
         "UI/PleaseRate",
+        "UI/Privacy",
         "UI/RateUs",
         "UI/ResetProgress",
         "UI/ResetWarning",
         "UI/Settings",
+        "UI/Share",
         "UI/Shuffle",
         "UI/Start",
         "UI/SubscrActiveDishText",
         "UI/Sure",
+        "UI/Terms",
         "UI/ToSolve",
         "UI/Warning",
         "UI/WhatLevelFind",

@@ -132,14 +132,17 @@ public:
         static std::string OK();
         static std::string Play();
         static std::string PleaseRate();
+        static std::string Privacy();
         static std::string RateUs();
         static std::string ResetProgress();
         static std::string ResetWarning();
         static std::string Settings();
+        static std::string Share();
         static std::string Shuffle();
         static std::string Start();
         static std::string SubscrActiveDishText();
         static std::string Sure();
+        static std::string Terms();
         static std::string ToSolve();
         static std::string Warning();
         static std::string WhatLevelFind();

@@ -40,8 +40,10 @@ class InAppUpdateAbTestData;
 // per-language keys are the current language's name followed by the key.
 //
 // Every write goes through to the store at once and marks the store dirty; the store reaches the
-// disk only through SaveData: after CurrentLevel, CurrentDailyPuzzleDayNumber or
-// LastPassedDailyPuzzleNumber is set, when FirstStart is set, and when the application pauses.
+// disk through SaveData: after CurrentLevel, CurrentDailyPuzzleDayNumber or
+// LastPassedDailyPuzzleNumber is set, when FirstStart is set, when the application pauses, and
+// kAutoSaveDelaySeconds after any change to the store (coins, found words, hints, a claimed
+// reward, whoever wrote it), so that a kill or a crash loses at most that much of the play.
 //
 // A persistent scene component: created with the boot scene, kept across scene loads and written
 // into Toolbox::statePersister when created. The class is spread over several sources: the stored
@@ -171,6 +173,10 @@ public:
     // and clears the dirty flag; otherwise does nothing.
     void SaveData();
     bool IsDirty() const { return _dirty; }
+    // Unscaled seconds from the first unsaved change to the save that carries it (changes made
+    // meanwhile go with it); after a failed save the next try waits kAutoSaveRetrySeconds.
+    static constexpr double kAutoSaveDelaySeconds = 0.5;
+    static constexpr double kAutoSaveRetrySeconds = 5.0;
 
     // Loads the caches of the stored values from the store (done once at start).
     void LoadCaches();
@@ -417,6 +423,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;  // the first frame
+    void Update() override;  // the save soon after a change
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -475,6 +482,7 @@ private:
     bool listeningForShareEnd_ = false;
     bool shareSheetTakesFocus_ = false;
 
+    std::optional<double> unsavedSince_;  // unscaled time the pending save is counted from
     Clock clock_;
     SystemLanguageSource systemLanguage_;
     std::uint64_t sceneChangedToken_ = 0;

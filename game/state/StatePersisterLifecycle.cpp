@@ -7,6 +7,7 @@
 
 #include "engine/os/Log.h"
 #include "engine/os/Os.h"
+#include "engine/prefs/PreferenceStorage.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SecurePreferences.h"
 #include "engine/runtime/Engine.h"
@@ -240,6 +241,28 @@ void StatePersister::CheckAndUpdateDailyPuzzleDayCounter() {
     SetText(dateKey, FormatLocal(Now()));
     RemoveLevelData(currentLanguage, true);
     OnDayChanged.Invoke();
+}
+
+// ---- Save soon after a change -----------------------------------------------------------------
+
+void StatePersister::Update() {
+    // Other writers (kitchens, missions, the clock) share the store without marking this object
+    // dirty, so the store's own flag counts too.
+    if (!_dirty && !loom::PreferenceStorage::Shared().HasUnsavedChanges()) {
+        unsavedSince_.reset();
+        return;
+    }
+    const double now = loom::Time::UnscaledTime();
+    if (!unsavedSince_) unsavedSince_ = now;
+    if (now - *unsavedSince_ < kAutoSaveDelaySeconds) return;
+    _dirty = true;
+    SaveData();
+    if (_dirty) {
+        // Not written: the store logged why; try again later rather than every frame.
+        unsavedSince_ = now + kAutoSaveRetrySeconds - kAutoSaveDelaySeconds;
+        return;
+    }
+    unsavedSince_.reset();
 }
 
 // ---- Pause and quit ---------------------------------------------------------------------------

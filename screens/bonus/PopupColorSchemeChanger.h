@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/runtime/Handle.h"
@@ -18,6 +19,9 @@ public:
         float alpha = 0.1f;
     };
     std::vector<Soft> _softForeground;
+
+    // Pieces that colour themselves: told after every change whether the light look now shows.
+    std::vector<std::function<void(bool lightShown)>> _followers;
 
     void AddSoft(loom::Graphic* graphic, float alpha) { _softForeground.push_back({graphic, alpha}); }
     void UpdateAllColor() override;

@@ -189,8 +189,9 @@ void PageKitchen(SceneObject* p, const Ink& ink) {
 }
 
 using PageFn = void (*)(SceneObject*, const Ink&);
-constexpr PageFn kPageFns[kPages] = {PageSwipe, PageCrossword, PageExtraWords, PageBoxCoins, PageHint,
-                                     PageSuperHint, PageShuffle, PageDaily, PageKitchen};
+// In page order; kPageDaily and kPageKitchen name the pages the scenes open on.
+constexpr PageFn kPageFns[kPages] = {PageSwipe, PageCrossword, PageExtraWords, PageBoxCoins, PageDaily,
+                                     PageKitchen,  PageHint,      PageSuperHint,  PageShuffle};
 
 UIButton* Arrow(SceneObject* parent, const char* name, const char* glyph, float x, Image** imageOut) {
     Image* body = Shape(parent, name, {110, 110}, {x, 0}, Color::White(), ShapeKind::Ellipse);
@@ -276,6 +277,10 @@ HelpPopupController* Build(SceneObject* parent) {
     SceneObject* dotsObject = loom::Widgets::CreateElement(p, "Dots", {600, 40}, {0, -330});
     auto* dots = dotsObject->AddComponent<HelpPageDots>();
     dots->SetColors(palette.darkColor, palette.disabledColor);
+    // The current dot takes the look's foreground, so it shows on the dark panel too.
+    colors->_followers.push_back([dots = loom::Handle<HelpPageDots>(dots), palette](bool lightShown) {
+        if (HelpPageDots* d = dots.Get()) d->SetColors(lightShown ? palette.darkColor : palette.lightColor, palette.disabledColor);
+    });
 
     BigButtonAnimationController* big = ScreenWidgets::BuildBigButton(p, "", 520);
     big->Owner().TransformAs<loom::RectTransform>()->SetAnchoredPosition({0, -530});

@@ -12,6 +12,9 @@ namespace HelpPopupBuilder {
 
 constexpr const char* kTemplateName = "HelpPopup";
 constexpr int kPages = 9;
+// The pages the scenes open on: the daily page's help, and the kitchen page's and the play scene's.
+constexpr int kPageDaily = 4;
+constexpr int kPageKitchen = 5;
 
 // The popup under `parent` (active; call Setup on it next).
 HelpPopupController* Build(loom::SceneObject* parent);

@@ -7,6 +7,7 @@
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
 #include "game/play/PlayScreen.h"
+#include "screens/help/HelpPopupBuilder.h"
 
 class StatePersister;
 class SoundManager;
@@ -64,7 +65,7 @@ public:
     void Bind(const MainSceneButtonManagerRefs& refs) { static_cast<MainSceneButtonManagerRefs&>(*this) = refs; }
 
     std::string _videoRewardPopupTemplate = "VideoRewardPopup";
-    static constexpr int kHelpStartPage = 5;
+    static constexpr int kHelpStartPage = HelpPopupBuilder::kPageKitchen;  // ingredients are found in play
 
     // The play screen's operations these buttons forward to (shuffle the letters, open one hinted
     // letter and call back whether it could, open the picked super-hint cells).

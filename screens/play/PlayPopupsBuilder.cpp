@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/LocalizedTerms.h"
 #include "game/views/ColorManager.h"
 #include "game/views/buttons/BigButtonAnimationController.h"
 #include "game/views/buttons/UIButton.h"
@@ -34,17 +35,17 @@ SceneObject* BuildFirstExtraWord(SceneObject* popups, MainSceneColorSchemeChange
     Image* card = Widgets::CreateShape(layer, "Card", {860, 560}, palette.lightColor, ShapeKind::RoundedRectangle,
                                        Theme::kCornerLarge);
     colors->_imagesToBeWhite.push_back(card);
-    Text* title = Label(&card->Owner(), "Title", "EXTRA WORD", Theme::kTextTitle, {760, 90}, palette.darkColor);
+    Text* title = Label(&card->Owner(), "Title", UpperTerm(LocalizedTerms::UI::YouFoundExtra()), Theme::kTextTitle, {760, 90}, palette.darkColor);
     title->Rect()->SetAnchoredPosition({0, 180});
     colors->_textsToBeBlack.push_back(title);
     Text* word = Label(&card->Owner(), "Word", "", Theme::kTextDisplay, {760, 130}, Theme::Light().accent);
     word->Rect()->SetAnchoredPosition({0, 50});
-    Text* note = Label(&card->Owner(), "Note", "Words outside the grid fill the extra-words box with coins.",
+    Text* note = Label(&card->Owner(), "Note", LocalizedTerms::UI::ExtraWordsDesc(),
                        Theme::kTextCaption, {720, 100}, palette.darkColor, false);
     note->SetWrap(true);
     note->Rect()->SetAnchoredPosition({0, -60});
     colors->_textsToBeBlack.push_back(note);
-    Button* ok = PillButton(&card->Owner(), "OK", "OK", {300, 110}, {0, -190}, Theme::Light().accent, nullptr);
+    Button* ok = PillButton(&card->Owner(), "OK", UpperTerm(LocalizedTerms::UI::OK()), {300, 110}, {0, -190}, Theme::Light().accent, nullptr);
     layer->SetActive(false);
     auto* view = layer->AddComponent<FirstExtraWordView>();
     view->word = word;
@@ -63,7 +64,7 @@ ExtraPopupController* BuildExtra(SceneObject* popups, MainSceneColorSchemeChange
     auto* popup = layer->AddComponent<ExtraPopupController>();
     auto* view = layer->AddComponent<ExtraPopupView>();
 
-    Text* title = Label(body, "Title", "EXTRA WORDS", Theme::kTextTitle, {900, 100}, palette.darkColor);
+    Text* title = Label(body, "Title", UpperTerm(LocalizedTerms::UI::ExtraWords()), Theme::kTextTitle, {900, 100}, palette.darkColor);
     Place(&title->Owner(), {0.5f, 0.5f}, {0, 560});
     colors->_textsToBeBlack.push_back(title);
     Chest(body, "Box", 300, {0, 300});
@@ -81,7 +82,7 @@ ExtraPopupController* BuildExtra(SceneObject* popups, MainSceneColorSchemeChange
     Text* shareLabel = nullptr;
     Button* share = PillButton(body, "Share", "", {340, 110}, {190, -220}, Theme::Light().accent, &shareLabel);
     OnClick(share, popup, [](ExtraPopupController& p) { p.ShareButtonPressed(); });
-    BigButtonAnimationController* collect = ScreenWidgets::BuildBigButton(body, "COLLECT", 560);
+    BigButtonAnimationController* collect = ScreenWidgets::BuildBigButton(body, UpperTerm(LocalizedTerms::UI::Collect()), 560);
     RT(&collect->Owner())->SetAnchoredPosition({0, -420});
     if (auto* pressable = collect->_button.Get())
         OnClick(pressable, popup, [](ExtraPopupController& p) { p.CollectButtonPressed(); });
@@ -173,15 +174,15 @@ Win BuildWin(SceneObject* popups, MainSceneColorSchemeChanger* colors) {
     colors->_textsToBeBlack.push_back(dailyAmount);
     parts.dailyAmount = dailyAmount;
 
-    BigButtonAnimationController* next = ScreenWidgets::BuildBigButton(body, "NEXT", 560);
+    BigButtonAnimationController* next = ScreenWidgets::BuildBigButton(body, UpperTerm(LocalizedTerms::UI::Next()), 560);
     RT(&next->Owner())->SetAnchoredPosition({0, -330});
     parts.nextButton = next;
     if (auto* b = next->_button.Get()) OnClick(b, out.popup, [](WinPopupController& p) { p.NextButtonPressed(); });
-    BigButtonAnimationController* claim = ScreenWidgets::BuildBigButton(body, "COLLECT", 600);
+    BigButtonAnimationController* claim = ScreenWidgets::BuildBigButton(body, UpperTerm(LocalizedTerms::UI::Collect()), 600);
     RT(&claim->Owner())->SetAnchoredPosition({0, -330});
     parts.claimButton = claim;
     if (auto* b = claim->_button.Get()) OnClick(b, out.popup, [](WinPopupController& p) { p.ClaimButtonPressed(); });
-    BigButtonAnimationController* ok = ScreenWidgets::BuildBigButton(body, "OK", 560);
+    BigButtonAnimationController* ok = ScreenWidgets::BuildBigButton(body, UpperTerm(LocalizedTerms::UI::OK()), 560);
     RT(&ok->Owner())->SetAnchoredPosition({0, -330});
     parts.dailyOkButton = ok;
     if (auto* b = ok->_button.Get()) OnClick(b, out.popup, [](WinPopupController& p) { p.OkButtonPressed(); });
@@ -196,7 +197,7 @@ Win BuildWin(SceneObject* popups, MainSceneColorSchemeChanger* colors) {
     shareLabel->Rect()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     shareLabel->Rect()->SetSizeDelta({140, 100});
     shareLabel->Rect()->SetAnchoredPosition({110, 0});
-    Label(&share->Owner(), "Caption", "SHARE", Theme::kTextBody, {220, 100}, Color::White())->Rect()->SetAnchoredPosition({-60, 0});
+    Label(&share->Owner(), "Caption", UpperTerm(LocalizedTerms::UI::Share()), Theme::kTextBody, {220, 100}, Color::White())->Rect()->SetAnchoredPosition({-60, 0});
     parts.shareButton = &share->Owner();
     parts.shareText = shareLabel;
     OnClick(share, out.popup, [](WinPopupController& p) { p.ShareButtonPressed(); });

@@ -5,6 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/Localization.h"
+#include "game/services/TextCase.h"
 #include "game/views/ColorManager.h"
 #include "game/views/buttons/UIButton.h"
 #include "screens/colors/ColorSchemeChanger.h"
@@ -12,6 +14,8 @@
 using namespace loom;
 
 namespace PlayWidgets {
+
+std::string UpperTerm(const std::string& text) { return TextCase::ToUpper(text, Localization::CurrentLanguage()); }
 
 RectTransform* RT(SceneObject* o) { return o->TransformAs<RectTransform>(); }
 

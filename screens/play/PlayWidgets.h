@@ -35,6 +35,9 @@ void OnClick(loom::Button* button, C* target, F action) {
     });
 }
 
+// A term of the current language in capitals, as the buttons and titles show it.
+std::string UpperTerm(const std::string& text);
+
 loom::Text* Label(loom::SceneObject* parent, const std::string& name, const std::string& text, float size, loom::Vec2 box,
                   loom::Color color, bool bold = true, loom::TextAnchor anchor = loom::TextAnchor::MiddleCenter);
 loom::Image* Shape(loom::SceneObject* parent, const std::string& name, loom::Vec2 size, loom::Color color,

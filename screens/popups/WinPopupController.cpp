@@ -1,9 +1,12 @@
 #include "screens/popups/WinPopupController.h"
 
+#include "engine/os/Os.h"
+
 #include "screens/popups/WinBGObjectsController.h"
 
 #include <algorithm>
 
+#include "engine/os/Os.h"
 #include "engine/os/Random.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Time.h"
@@ -197,7 +200,9 @@ loom::Routine WinPopupController::Fill(float to, bool fullChest) {
 void WinPopupController::ChestAppeared() {
     if (_closing) return;
     const PopupRewardHooks& hooks = PopupRewardHooks::Current();
-    const bool offer = hooks.IsRewardedAdAvailable();
+    // The doubled claim is offered only when a video can be shown and fetched, as every video offer.
+    const bool reachable = loom::Os::Reachability() != loom::NetworkReachability::NotReachable;
+    const bool offer = reachable && hooks.IsRewardedAdAvailable();
     if (offer) claimText_ = std::string("x2 ") + TvConstants::CoinsStringForNumber(5);
     Run(OpenClaim(offer));
 }

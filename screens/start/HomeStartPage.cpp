@@ -109,8 +109,12 @@ loom::Animator* HomeStartPage::Build(const StartPageContext& context) {
     colors->_lightLogo = lightLogo;
     colors->_darkLogo = darkLogo;
     LetterRing(content, colors);
-    Text* links = W::CreateText(content, "Links", "<link=\"policy\">Privacy</link>   \xC2\xB7   <link=\"terms\">Terms</link>",
-                                loom::Theme::kTextCaption, {700, 60}, palette.darkColor, TextAnchor::MiddleCenter);
+    const std::string linksText = "<link=\"policy\">" + LocalizedTerms::UI::Privacy() + "</link>   \xC2\xB7   <link=\"terms\">" +
+                                  LocalizedTerms::UI::Terms() + "</link>";
+    Text* links = W::CreateText(content, "Links", linksText, loom::Theme::kTextCaption, {900, 60}, palette.darkColor,
+                                TextAnchor::MiddleCenter);
+    links->SetAutoSize(true, 20);
+    links->SetRaycastTarget(true);  // the links are pressed on the text itself
     links->Rect()->SetAnchors({0.5f, 0}, {0.5f, 0});
     links->Rect()->SetAnchoredPosition({0, 30});
     colors->_textsToBeBlack.push_back(links);

@@ -27,6 +27,7 @@
 #include "screens/boot/SceneSwitcherController.h"
 #include "game/views/ColorManager.h"
 #include "screens/daily/DailyViewController.h"
+#include "screens/help/HelpPopupBuilder.h"
 #include "game/kitchen/KitchenManager.h"
 #include "screens/main/TopMenuBarController.h"
 #include "screens/missions/MissionsManager.h"
@@ -666,7 +667,9 @@ void StartSceneButtonManager::SettingsButtonPressed() {
 
 void StartSceneButtonManager::HelpButtonPressed() {
     PlayButtonSound();
-    const int startPage = _currentViewState == Page::Daily ? 4 : (_currentViewState == Page::Kitchen ? 5 : 0);
+    const int startPage = _currentViewState == Page::Daily     ? HelpPopupBuilder::kPageDaily
+                          : _currentViewState == Page::Kitchen ? HelpPopupBuilder::kPageKitchen
+                                                               : 0;
     if (hooks.showHelp) hooks.showHelp(_popupContainer.Get(), mainCanvas.Get(), startPage);
 }
 

@@ -41,7 +41,7 @@ std::string InLanguage(std::string_view term, Languages language) {
 
 TEST_F(LocalizedTermsTest, EveryTermExistsInEveryLanguageWithTheSamePlaceholders) {
     std::vector<std::string_view> terms = LocalizedTerms::AllTerms();
-    ASSERT_EQ(terms.size(), 108u);
+    ASSERT_EQ(terms.size(), 111u);
     const auto& byText = LocalizedTerms::TermsUsedByText();
     terms.insert(terms.end(), byText.begin(), byText.end());
 

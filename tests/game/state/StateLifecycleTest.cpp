@@ -249,6 +249,32 @@ TEST_F(StateLifecycle, PauseFlushesAndQuitWritesTheWholeStore) {
     EXPECT_EQ(SecurePrefs::GetInt("zv.tm.ktsSomeTimer", 0), 77);
 }
 
+// Any change to the store, the state's own or another writer's, reaches the disk within the save
+// delay (changes made meanwhile go with it), so a kill loses at most that much.
+TEST_F(StateLifecycle, ChangesReachTheDiskSoonAfterwards) {
+    auto& sp = Sp();
+    engine_.SetStep(0.1);
+    engine_.RunFrame();
+    engine_.RunFrame();
+    ASSERT_FALSE(sp.IsDirty());
+    sp.SetAllCoins(321);
+    engine_.RunFrame();
+    SecurePrefs::SetInt("KitchenSomething", 5);  // a writer that does not mark the state dirty
+    for (int i = 0; i < 3; ++i) engine_.RunFrame();
+    EXPECT_TRUE(loom::PreferenceStorage::Shared().HasUnsavedChanges());  // still batching
+    for (int i = 0; i < 4; ++i) engine_.RunFrame();
+    EXPECT_FALSE(loom::PreferenceStorage::Shared().HasUnsavedChanges());
+    EXPECT_FALSE(sp.IsDirty());
+    Restart();
+    EXPECT_EQ(sp.AllCoins(), 321);
+    EXPECT_EQ(SecurePrefs::GetInt("KitchenSomething", 0), 5);
+
+    SecurePrefs::SetInt("KitchenSomething", 6);
+    for (int i = 0; i < 8; ++i) engine_.RunFrame();
+    Restart();
+    EXPECT_EQ(SecurePrefs::GetInt("KitchenSomething", 0), 6);
+}
+
 TEST_F(StateLifecycle, PausingAtLevelFiveCancelsInsteadOfScheduling) {
     loom::Notifications::SetDesktopAnswer(loom::NotificationPermission::Allowed);
     auto& sp = Sp();

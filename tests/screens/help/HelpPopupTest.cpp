@@ -114,4 +114,30 @@ TEST_F(HelpPopupTest, PageOutsideThePopupOpensTheNearestOne) {
     }
 }
 
+// The scenes' start pages show their own pictures, and the current page's dot stands out from the
+// panel in both looks.
+TEST_F(HelpPopupTest, StartPagesShowTheirPicturesAndTheCurrentDotShowsInBothLooks) {
+    struct Case {
+        int page;
+        const char* picture;
+        TvConstants::ColorSchemeSetting look;
+    };
+    for (const Case c : {Case{HelpPopupBuilder::kPageDaily, "Calendar", TvConstants::ColorSchemeSetting::Light},
+                         Case{HelpPopupBuilder::kPageKitchen, "Pot", TvConstants::ColorSchemeSetting::Dark}}) {
+        SCOPED_TRACE(c.picture);
+        sp_->SetColorChemeSetting(c.look);
+        HelpPopupController* help = Open(c.page);
+        EXPECT_NE(help->_picObjects[static_cast<std::size_t>(c.page)]->GetTransform().Find(c.picture), nullptr);
+        EXPECT_EQ(help->_text->GetText(), "HelpTexts/Text" + std::to_string(c.page));
+        HelpPageDots* dots = help->_dotsObjectController.Get();
+        ASSERT_EQ(dots->Count(), HelpPopupBuilder::kPages);
+        EXPECT_EQ(dots->CurrentPage(), c.page);
+        const auto* panel = help->Owner().GetTransform().Find("Panel")->Owner().GetComponent<loom::Image>();
+        const loom::Color dot = dots->Dot(c.page)->GetColor(), back = panel->GetColor();
+        EXPECT_GT(std::abs(dot.r - back.r) + std::abs(dot.g - back.g) + std::abs(dot.b - back.b), 0.6f);
+        help->BackButtonPressed();
+        Run(0.4);
+    }
+}
+
 }  // namespace

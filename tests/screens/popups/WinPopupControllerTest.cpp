@@ -1,3 +1,4 @@
+#include "engine/os/Os.h"
 #include "screens/popups/WinBGObjectsController.h"
 #include "tests/screens/popups/PopupFixture.h"
 
@@ -52,6 +53,7 @@ struct ChestCase {
     bool rewarded;
     bool waitOutOffer;
     int paid;
+    bool offline = false;
 };
 
 class WinPopupChest : public WinPopup, public ::testing::WithParamInterface<ChestCase> {};
@@ -60,6 +62,14 @@ TEST_P(WinPopupChest, FullChestPays) {
     const ChestCase c = GetParam();
     videoAvailable_ = c.video;
     videoRewards_ = c.rewarded;
+    struct Network {
+        explicit Network(bool offline) {
+            if (offline) loom::Os::SetReachability(loom::NetworkReachability::NotReachable);
+        }
+        ~Network() { loom::Os::SetReachability(before); }
+        loom::NetworkReachability before = loom::Os::Reachability();
+    } network(c.offline);
+    const bool offered = c.video && !c.offline;
     sp_->SetGamesToChest(15);  // 14 before the win, counted by the play screen
     const int coins = sp_->AllCoins();
     Open(WinPopupController::State::Regular);
@@ -70,14 +80,14 @@ TEST_P(WinPopupChest, FullChestPays) {
     ASSERT_TRUE(popup_->ClaimShown());
     EXPECT_EQ(popup_->LastTrigger(), "ChestAppear");
     EXPECT_EQ(popup_->ChestAmountText(), "25");
-    EXPECT_EQ(popup_->X2BarShown(), c.video);
+    EXPECT_EQ(popup_->X2BarShown(), offered);
     if (c.waitOutOffer) {
         driver_.RunSeconds(3.2);
         EXPECT_FALSE(popup_->X2BarShown());
         EXPECT_EQ(popup_->ClaimText(), "UI/Collect");
     }
     popup_->ClaimButtonPressed();  // the video while the offer runs, else the claim
-    if (c.video && !c.waitOutOffer) {
+    if (offered && !c.waitOutOffer) {
         EXPECT_EQ(videosShown_, 1);
         if (!c.rewarded) driver_.RunSeconds(3.2);  // the offer resumed and ran out
         popup_->ClaimButtonPressed();
@@ -95,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WinPopupChest,
                          ::testing::Values(ChestCase{false, false, false, 25},  // no video: no offer
                                            ChestCase{true, true, false, 50},    // watched: doubled
                                            ChestCase{true, false, false, 25},   // not watched: plain
-                                           ChestCase{true, true, true, 25}),    // offer ran out
+                                           ChestCase{true, true, true, 25},     // offer ran out
+                                           ChestCase{true, true, false, 25, true}),  // offline: no offer
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(WinPopup, VideoWithoutRewardResumesTheOffer) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 #include <string>
 #include <vector>
@@ -340,18 +342,40 @@ TEST_F(StartSceneRun, ReturningPlayerGetsTheDailyBonusPopupAndTheMenuOpens) {
     EXPECT_TRUE(manager->_menu->ActiveSelf());
 }
 
+// The links under the home page, pressed where they are drawn, in the player's language.
 TEST_F(StartSceneRun, LinksOpenThePolicyAndTermsPagesOnly) {
     ReturningPlayer();
+    sp_->ChangeLanguageTo(TvConstants::Languages::de);
     StartSceneButtonManager* manager = Build();
     ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(RunUntilStarted());
+    Run(1.0);
+    auto* links = loom::SceneObject::Find("Links", true)->GetComponent<loom::Text>();
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->PlainText(), "Datenschutz   \xC2\xB7   Bedingungen");
     std::vector<std::string> opened;
     loom::Os::SetProcessLauncherForTests([&opened](const std::vector<std::string>& argv) {
         opened.push_back(argv.back());
         return true;
     });
-    manager->OnLinkSelection("policy", "Privacy", 0);
-    manager->OnLinkSelection("terms", "Terms", 1);
-    manager->OnLinkSelection("other", "x", 2);
+    // A press on each link, found along the text's middle line, and one between them.
+    links->ForceMeshUpdate();
+    const loom::Rect bounds = links->Rect()->WorldBounds();
+    std::vector<loom::Vec2> presses;
+    int last = -2;
+    for (float x = bounds.x; x < bounds.x + bounds.width; x += 2) {
+        const loom::Vec2 at{x, bounds.Center().y};
+        const int link = links->FindLinkAt(at);
+        if (link != last && (link >= 0 || last >= 0)) presses.push_back(at + loom::Vec2{link >= 0 ? 6.0f : 12.0f, 0});
+        last = link;
+    }
+    ASSERT_GE(presses.size(), 3u);
+    for (const loom::Vec2& at : {presses[0], presses[1], presses[2]}) {
+        driver_.PointerDown(loom::Screen::ToTopLeft(at));
+        driver_.RunFrames(1);
+        driver_.PointerUp(loom::Screen::ToTopLeft(at));
+        driver_.RunFrames(1);
+    }
     loom::Os::SetProcessLauncherForTests({});
     EXPECT_EQ(opened, (std::vector<std::string>{std::string(StatePersister::PrivacyURL()), std::string(StatePersister::TermsURL())}));
 }

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/helpers/GUIDMapper.h"
+#include "engine/os/Log.h"
+#include "engine/os/Paths.h"
+#include "engine/os/Random.h"
+#include "engine/prefs/PreferenceStorage.h"
+#include "engine/prefs/SecurePreferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SdlPlatform.h"
+#include "engine/runtime/SceneObject.h"
+#include "engine/runtime/TestDriver.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/content/TvConstants.h"
+#include "game/content/WordText.h"
+#include "game/play/MainGameManager.h"
+#include "game/services/GameServiceSettings.h"
+#include "game/state/StatePersister.h"
+#include "game/state/Toolbox.h"
+#include "game/views/BoneController.h"
+#include "screens/boot/NextSceneLoader.h"
+#include "screens/boot/SceneSwitcherController.h"
+#include "game/views/buttons/BigButtonAnimationController.h"
+#include "game/views/ColorManager.h"
+#include "screens/colors/MainSceneColorSchemeChanger.h"
+#include "screens/main/MainButtonController.h"
+#include "screens/main/TopMenuBarController.h"
+#include "screens/play/MainSceneButtonManager.h"
+#include "screens/popups/ExtraPopupController.h"
+#include "screens/popups/WinPopupController.h"
+#include "screens/scenes/GameScenes.h"
+#include "tests/support/TestPictures.h"
+
+namespace e2e {
+
+using GameState = TvConstants::GameState;
+
+inline bool Near(loom::Color a, loom::Color b, float tolerance = 0.06f) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+}
+
+// The game from its boot scene with the packaged content, headless and drawn into a surface, driven
+// by injected pointer input only, with the helpers the play-through tests share.
+class PlayThroughFixture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+
+    PlayThroughFixture() : driver_(1.0 / 30.0) {
+        loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
+        loom::PreferenceStorage::Shared().Reload();
+        // The pictures are checked in the light look; "auto" would follow the hour of the run.
+        loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
+        Toolbox::ResetForTesting();
+        NextSceneLoader::ResetForTesting();
+        loom::Random::Seed(20261226);
+        auto platform = loom::SdlPlatform::CreateHeadless(kWidth, kHeight);
+        sdl_ = platform.get();
+        driver_.GetEngine().SetPlatform(std::move(platform));
+        Modules::General::GUIDMapper::RuntimeInitialize();
+        GameScenes::Register();
+        PopupRewardHooks::Reset();
+        // The game's service settings, as the launcher registers them (the analytics back-ends among them).
+        StatePersister::registerServiceSettings = &GameServiceSettings::Register;
+    }
+    ~PlayThroughFixture() override {
+        StatePersister::registerServiceSettings = nullptr;
+        driver_.GetEngine().Shutdown();
+        Toolbox::ResetForTesting();
+        ColorManager::instance.Reset();
+        loom::PreferenceStorage::Shared().Reload();
+        loom::Paths::ResetAssetsFolder();
+    }
+
+    StatePersister* Sp() { return Toolbox::Instance()->statePersister.Get(); }
+    SceneSwitcherController* Switcher() { return Toolbox::Instance()->sceneSwitcherController.Get(); }
+    bool SceneShown(const char* name) {
+        SceneSwitcherController* s = Switcher();
+        return loom::SceneManager::ActiveScene().Name() == name && s && !s->IsSwitching() && !s->SceneHided() &&
+               !s->MainImage()->Owner().ActiveSelf();
+    }
+
+    // Frames until pred() holds; the crossword database parses on its loader thread, which each frame
+    // gives a chance to run.
+    template <class Pred>
+    bool RunUntil(Pred pred, int maxFrames) {
+        for (int i = 0; i < maxFrames && !pred(); ++i) {
+            driver_.RunFrames(1);
+            std::this_thread::yield();
+        }
+        return pred();
+    }
+    void Seconds(double s) { driver_.RunSeconds(s); }
+
+    // Pointer positions count from the top left of the screen.
+    static loom::Vec2 OfUi(const loom::SceneObject* o) {
+        return loom::Screen::ToTopLeft(o->TransformAs<loom::RectTransform>()->WorldBounds().Center());
+    }
+    static loom::Vec2 OfWorld(loom::Vec3 p) {
+        const loom::Vec3 s = loom::Camera::Main()->WorldToScreenPoint(p);
+        return loom::Screen::ToTopLeft({s.x, s.y});
+    }
+    void Tap(loom::Vec2 at) {
+        driver_.PointerDown(at);
+        driver_.RunFrames(1);
+        driver_.PointerUp(at);
+        driver_.RunFrames(1);
+    }
+    loom::Color Pixel(loom::Vec2 topLeft) const {
+        return sdl_->Device().PixelAt(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y));
+    }
+    void Save(const std::string& name) {
+        ASSERT_TRUE(sdl_->SaveFrame(testsupport::PicturePath("play-through-" + name + ".png")));
+    }
+
+    // The start scene's play control: the main button once it is on screen, else the plain "Button".
+    void PressPlay() {
+        if (MainButtonController* main = MainButtonController::InstanceIfExist(); main && main->MainButtonOnScreen()) {
+            Tap(OfUi(&main->Owner()));
+            return;
+        }
+        for (loom::Button* b : loom::SceneObject::FindComponents<loom::Button>())
+            if (b->Owner().Name() == "Button") {
+                Tap(OfUi(&b->Owner()));
+                return;
+            }
+        ADD_FAILURE() << "no play control in the start scene";
+    }
+
+    MainGameManager* Game() { return loom::SceneObject::FindComponent<MainGameManager>(); }
+    // The player's turn (on level 1 the tutorial's hand may be showing the first word meanwhile).
+    bool InTurn() {
+        return Sp()->gameState == GameState::WaitingTurn || Sp()->gameState == GameState::AnimatingTutorialHand;
+    }
+    WinPopupController* Win() { return loom::SceneObject::FindComponent<WinPopupController>(true); }
+
+    // Drags over the bones spelling each word of the level not found yet.
+    void SolveLevel() {
+        MainGameManager* game = Game();
+        ASSERT_NE(game, nullptr);
+        const std::vector<std::string> words = game->Level().wordsOnLevel;
+        for (const std::string& word : words) {
+            if (game->Level().IsSolved(word)) continue;
+            ASSERT_TRUE(RunUntil([&] { return InTurn(); }, 300)) << word;
+            std::vector<loom::Vec2> path;
+            std::vector<const BoneController*> used;
+            for (char32_t letter : WordText::Decode(word)) {
+                const BoneController* bone = nullptr;
+                for (const auto& h : game->Bones())
+                    if (h && h->Character() == letter && std::find(used.begin(), used.end(), h.Get()) == used.end()) {
+                        bone = h.Get();
+                        break;
+                    }
+                ASSERT_NE(bone, nullptr) << "no free bone for a letter of " << word;
+                used.push_back(bone);
+                path.push_back(OfWorld(bone->GetTransform().Position()));
+            }
+            driver_.PointerDown(path.front());
+            driver_.RunFrames(1);
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                driver_.PointerMove(path[i]);
+                driver_.RunFrames(1);
+            }
+            driver_.PointerUp(path.back());
+            driver_.RunFrames(1);
+            ASSERT_TRUE(RunUntil([&] { return Sp()->gameState != GameState::CheckingTouchResult; }, 300));
+            EXPECT_TRUE(game->Level().IsSolved(word)) << word;
+        }
+    }
+
+    loom::LogCapture log_;
+    loom::ScopedDataFolder folder_;
+    loom::TestDriver driver_;
+    loom::SdlPlatform* sdl_ = nullptr;
+};
+
+}  // namespace e2e
