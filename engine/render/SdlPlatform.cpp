@@ -116,8 +116,10 @@ void SdlPlatform::PollEvents(Engine& engine) {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 input.QueueKeyDown(static_cast<int>(e.key.keysym.sym));
-                // Escape quits unless something on screen handles it (a test ad closes with it).
-                if (e.key.keysym.sym == SDLK_ESCAPE && !input.IsKeyClaimed(SDLK_ESCAPE)) engine.RequestQuit();
+                // Escape is the desktop's back key (unless something on screen handles it: a test ad
+                // closes with it); closing the window quits.
+                if ((e.key.keysym.sym == SDLK_ESCAPE && !input.IsKeyClaimed(SDLK_ESCAPE)) || e.key.keysym.sym == SDLK_AC_BACK)
+                    input.QueueBack();
                 break;
             default: break;
         }

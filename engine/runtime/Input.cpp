@@ -7,7 +7,7 @@
 namespace loom {
 
 void InputState::BeginFrame() {
-    down_ = up_ = secondaryDown_ = suppressed_ = false;
+    down_ = up_ = secondaryDown_ = suppressed_ = back_ = false;
     keysDown_.clear();
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
@@ -32,6 +32,8 @@ void InputState::ApplyQueued() {
     std::vector<PointerEvent> events;
     events.swap(queued_);
     for (const auto& e : events) Apply(e);
+    back_ = backQueued_;
+    backQueued_ = false;
 }
 
 void InputState::Reset() {
@@ -39,7 +41,7 @@ void InputState::Reset() {
     queuedKeys_.clear();
     keysDown_.clear();
     touches_.clear();
-    down_ = held_ = up_ = secondaryDown_ = secondaryHeld_ = suppressed_ = false;
+    down_ = held_ = up_ = secondaryDown_ = secondaryHeld_ = suppressed_ = back_ = backQueued_ = false;
     primaryId_ = -1;
 }
 
@@ -104,6 +106,7 @@ bool Input::PointerUp() { return Engine::Current().GetInput().PointerUp(); }
 Vec2 Input::PointerPosition() { return Engine::Current().GetInput().PointerPosition(); }
 bool Input::SecondaryDown() { return Engine::Current().GetInput().SecondaryDown(); }
 bool Input::SecondaryHeld() { return Engine::Current().GetInput().SecondaryHeld(); }
+bool Input::BackPressed() { return Engine::Current().GetInput().BackPressed(); }
 void Input::SuppressThisFrame() { Engine::Current().GetInput().SuppressThisFrame(); }
 bool Input::MultiTouchEnabled() { return Engine::Current().GetInput().MultiTouchEnabled(); }
 void Input::SetMultiTouchEnabled(bool enabled) { Engine::Current().GetInput().SetMultiTouchEnabled(enabled); }
@@ -118,5 +121,6 @@ void Input::InjectPointerUp(Vec2 position, int id) { Engine::Current().GetInput(
 void Input::InjectKeyDown(int key) { Engine::Current().GetInput().QueueKeyDown(key); }
 bool Input::GetKeyDown(int key) { return Engine::Current().GetInput().KeyDown(key); }
 void Input::SetKeyClaimed(int key, bool claimed) { Engine::Current().GetInput().SetKeyClaimed(key, claimed); }
+void Input::InjectBack() { Engine::Current().GetInput().QueueBack(); }
 
 }  // namespace loom

@@ -35,6 +35,8 @@ public:
 
     void QueueSecondaryDown(Vec2 position) { Queue({PointerEventKind::SecondaryDown, 0, position}); }
     void QueueSecondaryUp(Vec2 position) { Queue({PointerEventKind::SecondaryUp, 0, position}); }
+    // The back key (the phone's back button, Escape on a desktop).
+    void QueueBack() { backQueued_ = true; }
 
     bool PointerDown() const { return down_ && !suppressed_; }
     bool PointerHeld() const { return held_ && !suppressed_; }
@@ -42,6 +44,7 @@ public:
     Vec2 PointerPosition() const { return position_; }
     bool SecondaryDown() const { return secondaryDown_ && !suppressed_; }
     bool SecondaryHeld() const { return secondaryHeld_ && !suppressed_; }
+    bool BackPressed() const { return back_; }
     bool MultiTouchEnabled() const { return multiTouch_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
     const std::vector<Touch>& Touches() const { return suppressed_ ? kNoTouches : touches_; }
@@ -70,6 +73,7 @@ private:
     static inline const std::vector<Touch> kNoTouches{};
     bool down_ = false, held_ = false, up_ = false;
     bool secondaryDown_ = false, secondaryHeld_ = false, suppressed_ = false;
+    bool back_ = false, backQueued_ = false;
     bool multiTouch_ = true;
     int primaryId_ = -1;
     Vec2 position_;
@@ -84,6 +88,8 @@ public:
     static Vec2 PointerPosition();
     static bool SecondaryDown();  // the right mouse button went down this frame
     static bool SecondaryHeld();
+    // The back key went down this frame; the screens decide what it does (nothing quits on it).
+    static bool BackPressed();
     // Input reads as released for the rest of this frame.
     static void SuppressThisFrame();
     static bool MultiTouchEnabled();
@@ -99,6 +105,7 @@ public:
     static void InjectPointerMove(Vec2 position, int id = 0);
     static void InjectPointerUp(Vec2 position, int id = 0);
     static void InjectKeyDown(int key);
+    static void InjectBack();
 };
 
 }  // namespace loom

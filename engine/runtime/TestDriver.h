@@ -37,6 +37,8 @@ public:
     void PointerMove(Vec2 position, int id = 0) { engine_.GetInput().QueueMove(position, id); }
     void PointerUp(Vec2 position, int id = 0) { engine_.GetInput().QueueUp(position, id); }
     void KeyDown(int key) { engine_.GetInput().QueueKeyDown(key); }
+    // The back key, in the next frame.
+    void Back() { engine_.GetInput().QueueBack(); }
     // Down, one frame, up, one frame.
     void Tap(Vec2 position);
     // Down at `from`, `steps` moves over as many frames towards `to`, up at `to`, one frame each.

@@ -1,5 +1,7 @@
 #include "game/content/TvConstants.h"
 
+#include <algorithm>
+
 #include <atomic>
 
 #include <fmt/format.h>
@@ -87,4 +89,18 @@ std::string_view TvConstants::GetLangCodeByIndex(int index) {
     if (index >= 0 && index < static_cast<int>(kLangCodesByIndex.size()))
         return kLangCodesByIndex[static_cast<std::size_t>(index)];
     return "en";
+}
+
+bool TvConstants::IsVowel(char32_t upper, Languages language) {
+    switch (language) {
+        case Languages::tr: return std::u32string_view(U"AEI\u0130O\u00D6U\u00DC").find(upper) != std::u32string_view::npos;
+        case Languages::de:
+            if (std::u32string_view(U"\u00C4\u00D6\u00DC").find(upper) != std::u32string_view::npos) return true;
+            break;
+        case Languages::sv:
+            if (std::u32string_view(U"\u00C5\u00C4\u00D6").find(upper) != std::u32string_view::npos) return true;
+            break;
+        default: break;
+    }
+    return std::find(kGlasn.begin(), kGlasn.end(), upper) != kGlasn.end();
 }

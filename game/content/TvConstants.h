@@ -89,6 +89,10 @@ public:
         U'A', U'E', U'I', U'O', U'U', U'Y', U'\u0410', U'\u0415',
         U'\u0401', U'\u0418', U'\u041E', U'\u0423', U'\u042B', U'\u042D', U'\u042E', U'\u042F',
     };
+    // Whether the letter circle colours an upper-case letter of `language` as a vowel: kGlasn, with
+    // the umlauts of German, the Å, Ä and Ö of Swedish, and for Turkish its eight vowels (its Y is a
+    // consonant).
+    static bool IsVowel(char32_t upper, Languages language);
     // Vowels the daily generator may add for every language but Russian.
     static constexpr std::array<char32_t, 5> kGlasnEN{U'A', U'E', U'I', U'O', U'U'};
     // Vowels the daily generator may add for Russian.

@@ -44,9 +44,6 @@ float Distance(loom::Vec3 a, loom::Vec3 b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-bool IsGlasn(char32_t c) {
-    return std::find(TvConstants::kGlasn.begin(), TvConstants::kGlasn.end(), c) != TvConstants::kGlasn.end();
-}
 
 // The message shown when no daily level can be made (its term, else this text).
 constexpr std::string_view kDailyFailedTerm = "UI/DailyLevelFailed";
@@ -375,7 +372,7 @@ void MainGameManager::PlaceBones(bool withRotation) {
         const char32_t letter = _level.charsOnGamefield[static_cast<std::size_t>(i)];
         bone->SetCharacter(letter);
         bone->mainGameManager = this;
-        bone->isGlasn = IsGlasn(letter);
+        bone->isGlasn = TvConstants::IsVowel(letter, _sp ? _sp->currentLanguage : TvConstants::Languages::en);
         bone->UpdateColor();
         const loom::Vec2 place2 = PointOnCircle(radius, 360.0f / n * static_cast<float>(i) + 90.0f);
         const loom::Vec3 place{place2.x, place2.y, 0};

@@ -28,6 +28,7 @@ void MainSceneColorSchemeChanger::UpdateAllColor() {
     ColorText(_extraPanelText.Get(), back);
     ColorText(_hintPanelText.Get(), back);
     if (loom::ShapeRenderer* plate = _circlePlate.Get()) plate->SetColor(fore.WithAlpha(kPlateAlpha));
+    for (const auto& track : _tracks) ColorImage(track.Get(), fore.WithAlpha(kTrackAlpha));
     ColorLists(fore, back);
     if (WordsViewController* words = _wordsViewController.Get()) words->UpdateCharsColors(_currentSchemeSetting);
 }

@@ -40,6 +40,9 @@ public:
     // The camera background of the dark look (the light look takes lightColor).
     static constexpr loom::Color kDarkBackground{0.2f, 0.2f, 0.2f, 1};
     static constexpr float kPlateAlpha = 0.07f;
+    // Tracks of bars (the chest bar): the foreground colour at kTrackAlpha, seen in both looks.
+    std::vector<loom::Handle<loom::Image>> _tracks;
+    static constexpr float kTrackAlpha = 0.25f;
 
     loom::Gradient _lightGradient;
     loom::Gradient _darkGradient;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/system/Delegate.h"
+#include "engine/runtime/Input.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Templates.h"
@@ -22,7 +23,9 @@
 #include "screens/ads/VideoRewardPopupBuilder.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "game/views/ColorManager.h"
+#include "game/views/TutorialLightController.h"
 #include "screens/help/HelpPopupBuilder.h"
+#include "screens/help/HelpPopupController.h"
 #include "game/kitchen/KitchenManager.h"
 #include "screens/menu/MenuController.h"
 #include "screens/missions/MissionsManager.h"
@@ -326,7 +329,18 @@ void MainSceneButtonManager::BackButtonPressed() {
     if (!sp) return;
     const MainGameManager* game = _mainGameManager.Get();
     const bool handMoving = game && game->TutorialHandMovingNow();
-    if (sp->gameState != GameState::WaitingTurn && sp->gameState != GameState::TutorialKitchen && !handMoving) return;
+    if (sp->gameState != GameState::WaitingTurn && sp->gameState != GameState::TutorialKitchen && !handMoving) {
+        // Pressed while the next level is built (or a word is checked): done when the turn begins.
+        // On the win popup itself the press does nothing.
+        const WinPopupController* win = _winPopupController.Get();
+        const bool winPopupShows = win && win->Owner().ActiveSelf() && !_hideWinPopupOnLevelStart;
+        backPending_ = sp->gameState != GameState::Won || !winPopupShows;
+        return;
+    }
+    backPending_ = false;
+    if (sp->kitchenTutorialState == TvConstants::KitchenTutorialState::ShowingBackButton)
+        if (Toolbox* toolbox = Toolbox::Instance())
+            if (TutorialLightController* light = toolbox->tutorialLightController.Get()) light->Hide();
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
     sp->dailyWasOpened = sp->playingDailyLevel;
     if (hideScene) hideScene([this] { SwitchToStartScene(); });
@@ -369,9 +383,46 @@ void MainSceneButtonManager::ShowVideoRewardPopupIfAvailable() {
     loom::Templates::Instantiate(_videoRewardPopupTemplate, _popupsTopContainer ? _popupsTopContainer.Get() : &Owner());
 }
 
+void MainSceneButtonManager::Update() {
+    if (loom::Input::BackPressed()) BackKeyPressed();
+    if (!backPending_) return;
+    const StatePersister* sp = Sp();
+    if (sp && (sp->gameState == GameState::WaitingTurn || sp->gameState == GameState::TutorialKitchen)) BackButtonPressed();
+}
+
+void MainSceneButtonManager::BackKeyPressed() {
+    if (HelpPopupController* help = loom::SceneObject::FindComponent<HelpPopupController>()) {
+        if (!help->IsClosing()) help->BackButtonPressed();
+        return;
+    }
+    if (loom::SceneObject* menu = _menu.Get(); menu && menu->ActiveSelf()) {
+        HideMenuIfOpen();
+        return;
+    }
+    TopMenuBarController* bar = TopMenuBarController::Instance();
+    if (bar && bar->CurrentState() == MainButtonController::State::ExtraWordsPopup) {
+        bar->PopupClose();
+        return;
+    }
+    if (SuperHintPopupController::Showing()) {
+        if (loom::SceneObject* picker = _hintSuperPopup.Get())
+            if (auto* controller = picker->GetComponent<SuperHintPopupController>()) controller->CloseButtonPressed();
+        return;
+    }
+    if (loom::SceneObject* note = _firstTimeExtraPopup.Get(); note && note->ActiveSelf()) {
+        ExtraboxFirstTimeButtonPressed();
+        return;
+    }
+    BackButtonPressed();
+}
+
 void MainSceneButtonManager::AskButtonPressed() {
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
-    if (StatePersister* sp = Sp()) sp->ShareAskFriends();
+    StatePersister* sp = Sp();
+    if (!sp) return;
+    sp->ShareAskFriends();
+    // What went to the friends, shown for a moment: the press answers on screen.
+    ShowMessage(Localization::GetTranslation("ShareAskFriends"));
 }
 
 void MainSceneButtonManager::ExtraboxButtonPressed() {

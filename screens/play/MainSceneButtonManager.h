@@ -102,6 +102,9 @@ public:
     void HintSuperButtonPressed();
     void ConfirmHintSuper();
     void BackButtonPressed();
+    // The back key: closes what is open over the play screen (help, side menu, extra words, the
+    // super-hint picker, the first-extra-word note), else acts as the back button.
+    void BackKeyPressed();
     void AskButtonPressed();
     void MenuButtonPressed();
     void SettingsButtonPressed();
@@ -147,6 +150,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;  // the back key, and a back press held while the next level builds
     void OnApplicationPause(bool paused) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -163,6 +167,8 @@ private:
     loom::Routine Bounce();
 
     bool _hideWinPopupOnLevelStart = false;
+    // A back press that came while the level was being built, done once the player's turn begins.
+    bool backPending_ = false;
     bool _animatingHint = false;
 
     std::string levelCaption_;

@@ -1,5 +1,7 @@
 #include "screens/play/PlayButtonsBuilder.h"
 
+#include <cmath>
+
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -26,22 +28,25 @@ Buttons Build(SceneObject* canvasRoot, MainSceneColorSchemeChanger* colors) {
     const Vec2 bottomCentre{0.5f, 0};
 
     b.shuffle = MakeRoundButton(b.panel, "Shuffle", bottomCentre, {-420, 560});
-    {  // two crossing arrows
-        SceneObject* body = &b.shuffle.body->Owner();
-        Image* a = Shape(body, "ArrowA", {80, 10}, palette.lightColor, ShapeKind::RoundedRectangle, {0, 12}, 5);
-        a->GetTransform().SetLocalRotationZ(-20);
-        Image* c = Shape(body, "ArrowB", {80, 10}, palette.lightColor, ShapeKind::RoundedRectangle, {0, -12}, 5);
-        c->GetTransform().SetLocalRotationZ(20);
-        Image* ha = Shape(body, "HeadA", {26, 26}, palette.lightColor, ShapeKind::Star, {40, -2});
-        Image* hb = Shape(body, "HeadB", {26, 26}, palette.lightColor, ShapeKind::Star, {40, 26});
-        for (Image* i : {a, c, ha, hb}) colors->_imagesToBeWhite.push_back(i);
-    }
+    // The shuffle arrows, as the help shows them.
+    colors->_textsToBeWhite.push_back(Label(&b.shuffle.body->Owner(), "Icon", "\xE2\x87\x84", 96, {160, 160}, palette.lightColor));
 
     b.ask = MakeRoundButton(b.panel, "Ask", bottomCentre, {-420, 330}, 120);
-    colors->_textsToBeWhite.push_back(Label(&b.ask.body->Owner(), "Icon", "?", 64, {120, 120}, palette.lightColor));
+    {  // the share mark: three joined dots
+        const Vec2 dots[] = {{-22, 0}, {20, 22}, {20, -22}};
+        for (const Vec2& at : {dots[1], dots[2]}) {
+            const Vec2 d{at.x - dots[0].x, at.y - dots[0].y};
+            Image* bar = Shape(&b.ask.body->Owner(), "Bar", {std::hypot(d.x, d.y), 7}, palette.lightColor, ShapeKind::Rectangle,
+                               {(at.x + dots[0].x) / 2, (at.y + dots[0].y) / 2});
+            bar->GetTransform().SetLocalRotationZ(std::atan2(d.y, d.x) * 57.2957795f);
+            colors->_imagesToBeWhite.push_back(bar);
+        }
+        for (const Vec2& at : dots)
+            colors->_imagesToBeWhite.push_back(Shape(&b.ask.body->Owner(), "Dot", {26, 26}, palette.lightColor, ShapeKind::Ellipse, at));
+    }
 
     b.extra = MakeRoundButton(b.panel, "ExtraWords", bottomCentre, {-420, 130}, 140);
-    b.extraIcon = Label(&b.extra.body->Owner(), "Icon", "+", 72, {140, 140}, palette.lightColor);
+    Chest(&b.extra.body->Owner(), "Icon", 92, {0, 2});  // the extra-words box
     Image* fullBox = Shape(&b.extra.body->Owner(), "FullBadge", {40, 40}, Theme::Light().positive, ShapeKind::Ellipse, {50, 50});
     fullBox->Owner().SetActive(false);
     b.extraFullBadge = &fullBox->Owner();

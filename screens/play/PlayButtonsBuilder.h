@@ -17,7 +17,6 @@ namespace PlayButtonsBuilder {
 struct Buttons {
     loom::SceneObject* panel = nullptr;  // "GameButtons": hidden while the super-hint picker is open
     PlayWidgets::RoundButton shuffle, ask, extra, hint, super;
-    loom::Text* extraIcon = nullptr;
     loom::SceneObject* extraFullBadge = nullptr;  // shown while the extra-words box is full
     loom::Text* hintsNumber = nullptr;
     loom::Text* hintsCost = nullptr;

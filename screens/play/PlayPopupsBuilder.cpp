@@ -144,20 +144,22 @@ Win BuildWin(SceneObject* popups, MainSceneColorSchemeChanger* colors) {
     parts.cheerUp = cheerUp;
 
     // The chest bar of the regular face.
-    SceneObject* chestBlock = Widgets::CreateElement(body, "ChestRegular", {900, 400}, {0, 60});
+    // Below the place of the chest that appears when it is full; the count sits on the bar's track.
+    SceneObject* chestBlock = Widgets::CreateElement(body, "ChestRegular", {900, 160}, {0, -110});
     parts.chestContainer = chestBlock;
     Chest(chestBlock, "ChestLittle", 130, {-330, 0});
-    parts.fillBar = Bar(chestBlock, "FillChest", {560, 56}, {80, 0}, palette.darkColor.WithAlpha(0.15f), Theme::Light().coin);
-    Text* count = Label(chestBlock, "Count", "", Theme::kTextBody, {560, 70}, palette.darkColor);
-    count->Rect()->SetAnchoredPosition({80, -80});
+    parts.fillBar = Bar(chestBlock, "FillChest", {560, 64}, {80, 0}, palette.darkColor.WithAlpha(0.3f), Theme::Light().coin);
+    colors->_tracks.emplace_back(parts.fillBar->Owner().Parent()->GetComponent<Image>());
+    Text* count = Label(chestBlock, "Count", "", Theme::kTextBody, {540, 60}, palette.darkColor);
+    count->Rect()->SetAnchoredPosition({80, 0});
     colors->_textsToBeBlack.push_back(count);
     parts.chestCount = count;
 
     // The chest that appears when it is full, with its amount.
-    SceneObject* chestNode = Chest(body, "ChestNode", 360, {0, 130});
+    SceneObject* chestNode = Chest(body, "ChestNode", 270, {0, 215});
     chestNode->SetActive(false);
     parts.chestNode = chestNode;
-    Image* amountPill = Shape(chestNode, "AmountPill", {240, 100}, palette.darkColor, ShapeKind::RoundedRectangle, {0, -230}, 50);
+    Image* amountPill = Shape(chestNode, "AmountPill", {240, 100}, palette.darkColor, ShapeKind::RoundedRectangle, {0, -175}, 50);
     colors->_imagesToBeBlack.push_back(amountPill);
     Coin(&amountPill->Owner(), "Coin", 66, {-70, 0});
     Text* amount = Label(&amountPill->Owner(), "Amount", "", Theme::kTextTitle, {140, 90}, palette.lightColor);

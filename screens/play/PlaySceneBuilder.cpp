@@ -226,7 +226,6 @@ PlayScene PlayScene::Build() {
                   ._askImage = game.ask.body,
                   ._extraPanelImage = game.extra.body,
                   ._hintPanelImage = game.hint.body,
-                  ._extraPanelText = game.extraIcon,
                   ._hintPanelText = game.hintsCost,
                   ._wordsViewController = s.words,
                   ._circlePlate = world.plate});

@@ -270,7 +270,8 @@ void WinPopupController::OnVideoAdFinish(bool result) {
 
 void WinPopupController::NextButtonPressed() {
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
-    if (!nextShown_ || !nextInteractable_) return;
+    // Taken as soon as the button shows, also while the chest bar still fills.
+    if (!nextShown_ || _closing) return;
     nextInteractable_ = false;
     AnimateDisappear();
 }

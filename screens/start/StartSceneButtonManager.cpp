@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/os/Log.h"
 #include "engine/os/Os.h"
+#include "engine/runtime/Input.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
@@ -28,8 +29,10 @@
 #include "game/views/ColorManager.h"
 #include "screens/daily/DailyViewController.h"
 #include "screens/help/HelpPopupBuilder.h"
+#include "screens/help/HelpPopupController.h"
 #include "game/kitchen/KitchenManager.h"
 #include "screens/main/TopMenuBarController.h"
+#include "screens/menu/MenuController.h"
 #include "screens/missions/MissionsManager.h"
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartPage.h"
@@ -63,9 +66,8 @@ void ShowTutorialLightAt(loom::Transform* target, bool big) {
 }
 
 void HideTutorialLight() {
-    // The spotlight follows the next ShowAt; until it can be hidden on its own, a hidden one is
-    // simply not shown again here.
     MyDebug::Log("Hiding tutorial light");
+    if (TutorialLightController* light = TutorialLight()) light->Hide();
 }
 
 // Whole seconds of a duration, rounded to the nearest (a half to the even neighbour).
@@ -652,6 +654,18 @@ loom::Routine StartSceneButtonManager::KitchenTutorialPlayStep() {
     _sp->kitchenTutorialState = KitchenTutorialState::ShowingPlayButton;
     LogKitchenTutorial(_sp->kitchenTutorialState);
     if (MainButtonController* button = MainButtonController::Instance()) ShowTutorialLightAt(&button->GetTransform(), true);
+}
+
+void StartSceneButtonManager::Update() {
+    if (!loom::Input::BackPressed()) return;
+    if (HelpPopupController* help = loom::SceneObject::FindComponent<HelpPopupController>()) {
+        if (!help->IsClosing()) help->BackButtonPressed();
+        return;
+    }
+    if (loom::SceneObject* menu = _menu.Get(); menu && menu->ActiveSelf()) {
+        if (auto* controller = menu->GetComponent<MenuController>()) controller->BackButtonPressed();
+        else menu->SetActive(false);
+    }
 }
 
 void StartSceneButtonManager::MenuButtonPressed() {

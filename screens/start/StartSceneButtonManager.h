@@ -168,6 +168,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;  // the back key closes the help or the side menu; nothing quits on it
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -78,13 +78,23 @@ TEST_F(Sharing, ShareWritesThePictureOnceAndCallsBackOnce) {
     EXPECT_EQ(calls_.size(), 2u);
 }
 
+// Without a picture of its own the game shares its drawn one.
+TEST_F(Sharing, WithoutAPictureGivenTheDrawnOneIsShared) {
+    auto& sp = Sp();
+    sp.Share("Play with me", Recorder());
+    EXPECT_EQ(calls_, std::vector<bool>{true});
+    ASSERT_TRUE(fs::exists(StatePersister::SharePicturePath()));
+    EXPECT_GT(fs::file_size(StatePersister::SharePicturePath()), 1000u);
+    EXPECT_EQ(OutboxRecords(), 1u);
+}
+
 TEST_F(Sharing, AShareThatCannotOpenReportsFalseAndStampsNothing) {
-    auto& sp = Sp();  // no picture to write
+    auto& sp = Sp();
+    { std::ofstream(loom::Share::OutboxFolder(), std::ios::binary) << "not a folder"; }  // the outbox cannot be made
     sp.Share("Play with me", Recorder());
     EXPECT_EQ(calls_, std::vector<bool>{false});
-    EXPECT_FALSE(fs::exists(StatePersister::SharePicturePath()));
-    EXPECT_EQ(OutboxRecords(), 0u);
     EXPECT_FALSE(Zv::TimeManager::Instance()->HasKey(StatePersister::kLastSharingTimer));
+    fs::remove(loom::Share::OutboxFolder());
 
     EXPECT_FALSE(sp.Share("screen", true));  // no screenshot capture set
     loom::Share::SetScreenshotCapture([](const fs::path& png) {

@@ -115,6 +115,48 @@ TEST_F(PlayButtons, BackBadgeShowsWithinFiveSecondsOfAReason) {
     EXPECT_TRUE(buttons_->KitchenButtonShown());
 }
 
+// The back key closes what is open over the play screen, one thing a press, and only then leaves
+// for the start scene, as the back button does.
+TEST_F(PlayButtons, BackKeyClosesWhatIsOpenFirstThenLeaves) {
+    StartWired();
+    auto* menu = loom::SceneObject::Create("Menu", scene_);
+    buttons_->_menu = menu;
+    auto* note = loom::SceneObject::Create("FirstExtra", scene_);
+    buttons_->_firstTimeExtraPopup = note;
+    driver_.RunFrames(1);
+    driver_.Back();
+    driver_.RunFrames(1);
+    EXPECT_FALSE(menu->ActiveSelf());
+    EXPECT_TRUE(note->ActiveSelf());
+    driver_.Back();
+    driver_.RunFrames(1);
+    EXPECT_FALSE(note->ActiveSelf());
+    EXPECT_EQ(startScenes_, 0);
+    driver_.Back();
+    driver_.RunFrames(1);
+    EXPECT_EQ(startScenes_, 1);
+}
+
+// A back press while the next level is being built is not lost: it leaves once the turn begins.
+// On the win popup itself it does nothing.
+TEST_F(PlayButtons, BackPressedWhileTheNextLevelBuildsLeavesOnceItIsBuilt) {
+    StartWired();
+    for (const char* word : {"BAT", "ARE", "DEN"}) PlayWord(word);
+    ASSERT_TRUE(RunUntil([this] { return win_->Owner().ActiveSelf(); }, 600));
+    driver_.Back();
+    driver_.RunSeconds(0.5);
+    win_->NextButtonPressed();  // taken at once, while the chest bar still fills
+    driver_.RunSeconds(1.6);
+    ASSERT_EQ(sp_->gameState, GameState::Won);  // the next level's letters are still on their way
+    EXPECT_EQ(startScenes_, 0);
+    buttons_->BackButtonPressed();
+    EXPECT_EQ(startScenes_, 0);
+    ASSERT_TRUE(WaitForTurn());
+    driver_.RunFrames(2);
+    EXPECT_EQ(sp_->CurrentLevel(), 2);
+    EXPECT_EQ(startScenes_, 1);
+}
+
 // Level 1 played with drags to the win popup, the popup's next button, and level 2 built with the
 // popup gone.
 TEST_F(PlayButtons, LevelPlayedToTheWinPopupThenTheNextLevel) {
