@@ -5,6 +5,11 @@
 
 #include "core/system/Event.h"
 
+// Height (1080 x 1920 canvas units from the screen's middle) of the band between the grid and the
+// letter circle, where the selected letters show: the play screen's banners and messages stand there,
+// clear of the grid's cells and of the buttons beside the circle.
+inline constexpr float kPlayBandY = -170;
+
 // What the play rules need of the screen around them: the counters and badges, the fader, the
 // menu, the message, win and kitchen popups, and the tutorial bounce of the game buttons. The play
 // scene's button manager implements it; `MainGameManager` and the play views hold it as

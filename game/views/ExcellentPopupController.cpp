@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/PlayScreen.h"
 #include "game/services/Localization.h"
 #include "game/state/StatePersister.h"
 #include "game/services/TextCase.h"
@@ -22,7 +23,7 @@ constexpr int kCheerLevels = 6;
 }
 
 ExcellentPopupController* ExcellentPopupController::Create(loom::SceneObject* parent) {
-    loom::SceneObject* root = loom::Widgets::CreateElement(parent, "ExcellentPopup", {1000, 220}, {0, 120});
+    loom::SceneObject* root = loom::Widgets::CreateElement(parent, "ExcellentPopup", {1000, 200}, {0, kPlayBandY});
     root->SetActive(false);
     auto* burst = SparkleBurst::Create(root, 20);
     loom::Image* banner = loom::Widgets::CreateShape(root, "Banner", {200, 124}, loom::Color::White());

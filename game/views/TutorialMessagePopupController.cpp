@@ -12,10 +12,10 @@
 #include "game/play/PlayScreen.h"
 
 TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::SceneObject* parent) {
-    loom::SceneObject* root = loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, 230}, {0, 180});
+    loom::SceneObject* root = loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, 140}, {0, kPlayBandY + 150});
     root->SetActive(false);
     const loom::Palette& palette = PopupColors::Shown();
-    loom::Image* back = loom::Widgets::CreateShape(root, "Back", {900, 230}, palette.foreground,
+    loom::Image* back = loom::Widgets::CreateShape(root, "Back", {900, 140}, palette.foreground,
                                                    loom::ShapeKind::RoundedRectangle, loom::Theme::kCornerLarge);
     back->Rect()->Stretch();
     // A small pointer under the card towards the letters.
@@ -25,7 +25,7 @@ TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::Sce
     pointer->Rect()->SetAnchoredPosition({0, -4});
     pointer->Rect()->SetLocalRotationZ(45);
     pointer->SetRaycastTarget(false);
-    loom::Text* text = loom::Widgets::CreateText(root, "Message", "", loom::Theme::kTextBody, {820, 200},
+    loom::Text* text = loom::Widgets::CreateText(root, "Message", "", loom::Theme::kTextBody, {860, 120},
                                                  palette.surface, loom::TextAnchor::MiddleCenter, true);
     text->SetAutoSize(true, 28);
     text->SetRaycastTarget(false);

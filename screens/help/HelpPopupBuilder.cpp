@@ -226,11 +226,13 @@ HelpPopupController* Build(SceneObject* parent) {
     SceneObject* p = &panel->Owner();
 
     std::string titleText = Localization::GetTranslation("UI/HowToPlay");
+    // Between the panel's left edge and the close button, one line.
     Text* title = loom::Widgets::CreateText(p, "Title", titleText.empty() ? "How to play" : titleText,
-                                            loom::Theme::kTextTitle, {700, 100}, palette.darkColor,
+                                            loom::Theme::kTextTitle, {600, 100}, palette.darkColor,
                                             loom::TextAnchor::MiddleCenter, true);
     title->Rect()->SetAnchoredPosition({0, 630});
-    title->SetAutoSize(true, 36);
+    title->SetWrap(false);
+    title->SetAutoSize(true, 28);
     colors->_textsToBeBlack.push_back(title);
 
     Image* close = Shape(p, "Close", {100, 100}, {390, 630}, palette.darkColor, ShapeKind::Ellipse);

@@ -128,9 +128,11 @@ MainButtonController* BuildMainButton(loom::SceneObject* canvasRoot, float botto
                                                   loom::ShapeKind::Ellipse);
     halo->SetRaycastTarget(false);
     loom::Image* body = loom::Widgets::CreateShape(holder, "Body", {290, 290}, palette.darkColor, loom::ShapeKind::Ellipse);
-    loom::Text* caption = loom::Widgets::CreateText(&body->Owner(), "Caption", "", loom::Theme::kTextTitle, {260, 120},
+    // One line, shrunk to a box well inside the round body in every language.
+    loom::Text* caption = loom::Widgets::CreateText(&body->Owner(), "Caption", "", loom::Theme::kTextTitle, {kMainButtonCaptionBox.x, kMainButtonCaptionBox.y},
                                                     palette.lightColor, loom::TextAnchor::MiddleCenter, true);
-    caption->SetAutoSize(true, 30);
+    caption->SetWrap(false);
+    caption->SetAutoSize(true, 24);
     caption->SetRaycastTarget(false);
     auto* pressable = body->Owner().AddComponent<UIButton>();
     pressable->SetTintTransition(false);

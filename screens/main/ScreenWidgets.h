@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/math/Math.h"
+
 namespace loom {
 class SceneObject;
 }
@@ -25,6 +27,8 @@ struct TopBar {
 // The bar along the top of `canvasRoot` (a canvas of the 1080 x 1920 reference resolution).
 TopBar BuildTopBar(loom::SceneObject* canvasRoot);
 // The main button centred `bottom` units above the bottom edge.
+// The main button's caption box, inside its round body of 290 (corners 30 units clear of the edge).
+inline constexpr loom::Vec2 kMainButtonCaptionBox{220, 100};
 MainButtonController* BuildMainButton(loom::SceneObject* canvasRoot, float bottom = 300);
 // A big popup button with a caption.
 BigButtonAnimationController* BuildBigButton(loom::SceneObject* parent, const std::string& caption, float width = 520);

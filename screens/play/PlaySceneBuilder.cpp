@@ -119,12 +119,14 @@ PlayScene PlayScene::Build() {
     SceneObject* popups = Widgets::CreateElement(root, "PopupsTop", {1080, 1920});
     RT(popups)->Stretch();
     s.popupsTop = popups;
-    s.message = ShowMessagePopupController::Build(popups, 40);
+    // Message toast, cheer-up word and tutorial message: below the grid, over the selected letters'
+    // band (the tutorial's just above it, pointing at the letters), clear of the cells and buttons.
+    s.message = ShowMessagePopupController::Build(popups, kPlayBandY);
     SceneObject* cheer = &ExcellentPopupController::Create(popups)->Owner();
-    Place(cheer, {0.5f, 0.5f}, {0, 40});
+    Place(cheer, {0.5f, 0.5f}, {0, kPlayBandY});
     TutorialMessagePopupController* tutorialPopup = TutorialMessagePopupController::Create(popups);
     SceneObject* tutorial = &tutorialPopup->Owner();
-    Place(tutorial, {0.5f, 0.5f}, {0, 40});
+    Place(tutorial, {0.5f, 0.5f}, {0, kPlayBandY + 150});
     if (Toolbox* toolbox = Toolbox::Instance(); toolbox && !toolbox->tutorialLightController)
         TutorialLightController::Create();
     s.buttons = root->AddComponent<MainSceneButtonManager>();

@@ -20,7 +20,10 @@ TopBar Build(SceneObject* canvasRoot) {
     ScreenWidgets::TopBar top = ScreenWidgets::BuildTopBar(canvasRoot);
     out.bar = top.bar;
     out.coins = top.coins;
-    out.level = Label(&top.bar->Owner(), "LevelText", "", Theme::kTextBody, {420, 90}, ColorManager::Palette().darkColor);
+    // Between the back button and the coins block, one line shrunk to fit ("ЕЖЕДНЕВНО", "Level 1000").
+    out.level = Label(&top.bar->Owner(), "LevelText", "", Theme::kTextBody, {330, 90}, ColorManager::Palette().darkColor);
+    out.level->SetWrap(false);
+    out.level->SetAutoSize(true, 24);
     Place(&out.level->Owner(), {0.5f, 1}, {0, TopMenuBarController::SHOW_POS_Y});
     top.bar->_coinsLevelText = &out.level->Owner();
     out.backButton = &top.bar->_backButton->Owner();

@@ -1,0 +1,87 @@
+#include "game/services/Localization.h"
+#include "game/views/EmptyFrameUIController.h"
+#include "game/views/ExcellentPopupController.h"
+#include "game/views/TutorialMessagePopupController.h"
+#include "game/views/WordsViewController.h"
+#include "screens/popups/ShowMessagePopupController.h"
+#include "tests/screens/e2e/PlayThroughFixture.h"
+
+namespace {
+
+using namespace e2e;
+
+class Overlays : public PlayThroughFixture {
+protected:
+    // Screen rectangles (pixels, y up) of the grid's cells on screen.
+    std::vector<loom::Rect> Cells() {
+        std::vector<loom::Rect> cells;
+        auto* grid = loom::SceneObject::FindComponent<WordsViewController>();
+        if (!grid) return cells;
+        for (EmptyFrameUIController* frame : grid->GetEmptyFrames()) {
+            if (!frame->Owner().ActiveInHierarchy()) continue;
+            const loom::Transform& t = frame->GetTransform();
+            const float half = EmptyFrameUIController::kCellSize * t.LossyScale().x / 2;
+            const loom::Vec3 p = t.Position();
+            const loom::Vec3 a = loom::Camera::Main()->WorldToScreenPoint({p.x - half, p.y - half, 0});
+            const loom::Vec3 b = loom::Camera::Main()->WorldToScreenPoint({p.x + half, p.y + half, 0});
+            cells.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
+        }
+        return cells;
+    }
+    std::vector<std::pair<std::string, loom::Rect>> Controls() {
+        std::vector<std::pair<std::string, loom::Rect>> controls;
+        for (const char* name : {"Shuffle", "Ask", "ExtraWords", "Hint", "SuperHint"})
+            if (loom::SceneObject* o = loom::SceneObject::Find(name, true))
+                controls.emplace_back(name, o->TransformAs<loom::RectTransform>()->WorldBounds());
+        for (const auto& bone : Game()->Bones())
+            if (bone) {
+                const loom::Vec3 p = bone->GetTransform().Position();
+                const float r = 0.5f * bone->GetTransform().LossyScale().x;
+                const loom::Vec3 a = loom::Camera::Main()->WorldToScreenPoint({p.x - r, p.y - r, 0});
+                const loom::Vec3 b = loom::Camera::Main()->WorldToScreenPoint({p.x + r, p.y + r, 0});
+                controls.emplace_back("a letter", loom::Rect{a.x, a.y, b.x - a.x, b.y - a.y});
+            }
+        return controls;
+    }
+    static bool Overlap(loom::Rect a, loom::Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    void ExpectCoversNothing(const std::string& what, loom::Rect box) {
+        const std::vector<loom::Rect> cells = Cells();
+        ASSERT_FALSE(cells.empty());
+        for (const loom::Rect& cell : cells) EXPECT_FALSE(Overlap(box, cell)) << what << " covers a cell of the grid";
+        for (const auto& [name, control] : Controls()) EXPECT_FALSE(Overlap(box, control)) << what << " covers " << name;
+    }
+};
+
+// The first level's tutorial message, a cheer banner and the wrong-length message leave every cell
+// of the grid and every control free.
+TEST_F(Overlays, TutorialCheerAndMessageCoverNoCellAndNoControl) {
+    ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+    PressPlay();
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30));
+    auto* tutorial = loom::SceneObject::FindComponent<TutorialMessagePopupController>(true);
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return tutorial->Owner().ActiveInHierarchy(); }, 10 * 30));
+    Seconds(1.0);
+    Save("overlays-tutorial");
+    ExpectCoversNothing("the tutorial message", tutorial->Owner().TransformAs<loom::RectTransform>()->WorldBounds());
+
+    auto* cheer = loom::SceneObject::FindComponent<ExcellentPopupController>(true);
+    ASSERT_NE(cheer, nullptr);
+    cheer->Owner().SetActive(true);
+    cheer->Animate();
+    Seconds(0.6);
+    ASSERT_TRUE(cheer->_image);
+    ExpectCoversNothing("the cheer banner", cheer->Owner().TransformAs<loom::RectTransform>()->WorldBounds());
+
+    auto* message = loom::SceneObject::FindComponent<ShowMessagePopupController>(true);
+    ASSERT_NE(message, nullptr);
+    message->ShowMessage(Localization::GetTranslation("UI/RequiredWordLength"));
+    Seconds(0.2);
+    Save("overlays-message");
+    ExpectCoversNothing("the wrong-length message", message->Owner().TransformAs<loom::RectTransform>()->WorldBounds());
+}
+
+}  // namespace
