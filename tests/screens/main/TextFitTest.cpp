@@ -63,7 +63,7 @@ TEST_F(TextFit, MainButtonAndHelpTitleFitInEveryLanguage) {
     for (int index = 0; index < TvConstants::kLanguagesCount; ++index) {
         const auto language = static_cast<Languages>(index);
         const std::string name = TvConstants::LanguageName(language);
-        Localization::SetCurrentLanguage(language);
+        sp_->ChangeLanguageTo(language);
         for (const std::string& text :
              {Localization::GetTranslation("UI/LVL") + " 1000", Localization::GetTranslation("UI/Play"),
               Localization::GetTranslation("UI/Cook"), Localization::GetTranslation("UI/Claim"),
