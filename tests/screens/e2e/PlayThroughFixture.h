@@ -46,6 +46,8 @@
 #include "screens/popups/ExtraPopupController.h"
 #include "screens/popups/WinPopupController.h"
 #include "screens/scenes/GameScenes.h"
+#include "game/views/TutorialLightController.h"
+#include "screens/popups/FoundComponentController.h"
 #include "tests/support/TestPictures.h"
 
 namespace e2e {
@@ -158,6 +160,7 @@ protected:
         const std::vector<std::string> words = game->Level().wordsOnLevel;
         for (const std::string& word : words) {
             if (game->Level().IsSolved(word)) continue;
+            if (Sp()->gameState == GameState::TutorialKitchen) return;  // the kitchen tutorial takes over
             ASSERT_TRUE(RunUntil([&] { return InTurn(); }, 300)) << word;
             std::vector<loom::Vec2> path;
             std::vector<const BoneController*> used;
@@ -182,7 +185,42 @@ protected:
             driver_.RunFrames(1);
             ASSERT_TRUE(RunUntil([&] { return Sp()->gameState != GameState::CheckingTouchResult; }, 300));
             EXPECT_TRUE(game->Level().IsSolved(word)) << word;
+            CloseFoundComponentPopup();
         }
+    }
+
+    // A found dish component's popup, when one opens, is closed with its OK button.
+    void CloseFoundComponentPopup() {
+        Seconds(0.3);
+        auto* popup = loom::SceneObject::FindComponent<FoundComponentController>();
+        if (!popup || !popup->Owner().ActiveInHierarchy()) return;
+        ASSERT_TRUE(RunUntil([&] { return popup->_buttonAnimationController && popup->_buttonAnimationController->Owner().ActiveInHierarchy(); }, 120));
+        Seconds(1.0);  // the OK button's opening
+        Tap(OfUi(&popup->_buttonAnimationController->Owner()));
+        ASSERT_TRUE(RunUntil([&] { return !popup->Owner().ActiveInHierarchy(); }, 300));
+    }
+
+    // A tab of the start scene by its page name ("Daily", "Missions", "Home", "Kitchen").
+    static loom::SceneObject* Tab(const std::string& name) {
+        loom::SceneObject* bar = loom::SceneObject::Find("Tabs");
+        for (std::size_t i = 0; bar && i < bar->ChildCount(); ++i)
+            if (bar->Child(i)->Name() == name) return bar->Child(i);
+        return nullptr;
+    }
+    static bool LightAt(const loom::SceneObject* target, bool big) {
+        TutorialLightController* light = Toolbox::Instance()->tutorialLightController.Get();
+        if (!light || !light->Shown() || light->Big() != big) return false;
+        const loom::Vec3 p = target->GetTransform().Position();
+        return std::abs(light->Position().x - p.x) < 1 && std::abs(light->Position().y - p.y) < 1;
+    }
+
+    // The service layer starts once a process: a second boot in one process never gets its services,
+    // so each run-through needs a process of its own (as CTest gives every test).
+    bool FirstBootOfTheProcess() {
+        static bool booted = false;
+        const bool first = !booted;
+        booted = true;
+        return first;
     }
 
     loom::LogCapture log_;

@@ -52,188 +52,20 @@
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartPage.h"
 #include "screens/start/StartSceneButtonManager.h"
+#include "tests/screens/e2e/PlayThroughFixture.h"
 #include "tests/support/TestPictures.h"
 
 namespace {
 
 using GameState = TvConstants::GameState;
 
-bool Near(loom::Color a, loom::Color b, float tolerance = 0.06f) {
-    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
-}
+using e2e::Near;
 
 // The game from its boot scene with the packaged content, headless and drawn into a surface, driven
 // by injected pointer input only: into play, level 1 to its win popup with a full chest, the claim,
 // the next level; back to the start scene and a daily puzzle to its reward. A picture of each stage
 // is saved as PNG and checked at a few pixels.
-class PlayThrough : public ::testing::Test {
-protected:
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
-
-    PlayThrough() : driver_(1.0 / 30.0) {
-        loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
-        loom::PreferenceStorage::Shared().Reload();
-        // The pictures are checked in the light look; "auto" would follow the hour of the run.
-        loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
-        Toolbox::ResetForTesting();
-        NextSceneLoader::ResetForTesting();
-        loom::Random::Seed(20261226);
-        auto platform = loom::SdlPlatform::CreateHeadless(kWidth, kHeight);
-        sdl_ = platform.get();
-        driver_.GetEngine().SetPlatform(std::move(platform));
-        Modules::General::GUIDMapper::RuntimeInitialize();
-        GameScenes::Register();
-        PopupRewardHooks::Reset();
-        // The game's service settings, as the launcher registers them (the analytics back-ends among them).
-        StatePersister::registerServiceSettings = &GameServiceSettings::Register;
-    }
-    ~PlayThrough() override {
-        StatePersister::registerServiceSettings = nullptr;
-        driver_.GetEngine().Shutdown();
-        Toolbox::ResetForTesting();
-        ColorManager::instance.Reset();
-        loom::PreferenceStorage::Shared().Reload();
-        loom::Paths::ResetAssetsFolder();
-    }
-
-    StatePersister* Sp() { return Toolbox::Instance()->statePersister.Get(); }
-    SceneSwitcherController* Switcher() { return Toolbox::Instance()->sceneSwitcherController.Get(); }
-    bool SceneShown(const char* name) {
-        SceneSwitcherController* s = Switcher();
-        return loom::SceneManager::ActiveScene().Name() == name && s && !s->IsSwitching() && !s->SceneHided() &&
-               !s->MainImage()->Owner().ActiveSelf();
-    }
-
-    // Frames until pred() holds; the crossword database parses on its loader thread, which each frame
-    // gives a chance to run.
-    template <class Pred>
-    bool RunUntil(Pred pred, int maxFrames) {
-        for (int i = 0; i < maxFrames && !pred(); ++i) {
-            driver_.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return pred();
-    }
-    void Seconds(double s) { driver_.RunSeconds(s); }
-
-    // Pointer positions count from the top left of the screen.
-    static loom::Vec2 OfUi(const loom::SceneObject* o) {
-        return loom::Screen::ToTopLeft(o->TransformAs<loom::RectTransform>()->WorldBounds().Center());
-    }
-    static loom::Vec2 OfWorld(loom::Vec3 p) {
-        const loom::Vec3 s = loom::Camera::Main()->WorldToScreenPoint(p);
-        return loom::Screen::ToTopLeft({s.x, s.y});
-    }
-    void Tap(loom::Vec2 at) {
-        driver_.PointerDown(at);
-        driver_.RunFrames(1);
-        driver_.PointerUp(at);
-        driver_.RunFrames(1);
-    }
-    loom::Color Pixel(loom::Vec2 topLeft) const {
-        return sdl_->Device().PixelAt(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y));
-    }
-    void Save(const std::string& name) {
-        ASSERT_TRUE(sdl_->SaveFrame(testsupport::PicturePath("play-through-" + name + ".png")));
-    }
-
-    // The start scene's play control: the main button once it is on screen, else the plain "Button".
-    void PressPlay() {
-        if (MainButtonController* main = MainButtonController::InstanceIfExist(); main && main->MainButtonOnScreen()) {
-            Tap(OfUi(&main->Owner()));
-            return;
-        }
-        for (loom::Button* b : loom::SceneObject::FindComponents<loom::Button>())
-            if (b->Owner().Name() == "Button") {
-                Tap(OfUi(&b->Owner()));
-                return;
-            }
-        ADD_FAILURE() << "no play control in the start scene";
-    }
-
-    MainGameManager* Game() { return loom::SceneObject::FindComponent<MainGameManager>(); }
-    // The player's turn (on level 1 the tutorial's hand may be showing the first word meanwhile).
-    bool InTurn() {
-        return Sp()->gameState == GameState::WaitingTurn || Sp()->gameState == GameState::AnimatingTutorialHand;
-    }
-    WinPopupController* Win() { return loom::SceneObject::FindComponent<WinPopupController>(true); }
-
-    // Drags over the bones spelling each word of the level not found yet.
-    void SolveLevel() {
-        MainGameManager* game = Game();
-        ASSERT_NE(game, nullptr);
-        const std::vector<std::string> words = game->Level().wordsOnLevel;
-        for (const std::string& word : words) {
-            if (game->Level().IsSolved(word)) continue;
-            if (Sp()->gameState == GameState::TutorialKitchen) return;  // the kitchen tutorial takes over
-            ASSERT_TRUE(RunUntil([&] { return InTurn(); }, 300)) << word;
-            std::vector<loom::Vec2> path;
-            std::vector<const BoneController*> used;
-            for (char32_t letter : WordText::Decode(word)) {
-                const BoneController* bone = nullptr;
-                for (const auto& h : game->Bones())
-                    if (h && h->Character() == letter && std::find(used.begin(), used.end(), h.Get()) == used.end()) {
-                        bone = h.Get();
-                        break;
-                    }
-                ASSERT_NE(bone, nullptr) << "no free bone for a letter of " << word;
-                used.push_back(bone);
-                path.push_back(OfWorld(bone->GetTransform().Position()));
-            }
-            driver_.PointerDown(path.front());
-            driver_.RunFrames(1);
-            for (std::size_t i = 1; i < path.size(); ++i) {
-                driver_.PointerMove(path[i]);
-                driver_.RunFrames(1);
-            }
-            driver_.PointerUp(path.back());
-            driver_.RunFrames(1);
-            ASSERT_TRUE(RunUntil([&] { return Sp()->gameState != GameState::CheckingTouchResult; }, 300));
-            EXPECT_TRUE(game->Level().IsSolved(word)) << word;
-            CloseFoundComponentPopup();
-        }
-    }
-
-    // A found dish component's popup, when one opens, is closed with its OK button.
-    void CloseFoundComponentPopup() {
-        Seconds(0.3);
-        auto* popup = loom::SceneObject::FindComponent<FoundComponentController>();
-        if (!popup || !popup->Owner().ActiveInHierarchy()) return;
-        ASSERT_TRUE(RunUntil([&] { return popup->_buttonAnimationController && popup->_buttonAnimationController->Owner().ActiveInHierarchy(); }, 120));
-        Seconds(1.0);  // the OK button's opening
-        Tap(OfUi(&popup->_buttonAnimationController->Owner()));
-        ASSERT_TRUE(RunUntil([&] { return !popup->Owner().ActiveInHierarchy(); }, 300));
-    }
-
-    // A tab of the start scene by its page name ("Daily", "Missions", "Home", "Kitchen").
-    static loom::SceneObject* Tab(const std::string& name) {
-        loom::SceneObject* bar = loom::SceneObject::Find("Tabs");
-        for (std::size_t i = 0; bar && i < bar->ChildCount(); ++i)
-            if (bar->Child(i)->Name() == name) return bar->Child(i);
-        return nullptr;
-    }
-    static bool LightAt(const loom::SceneObject* target, bool big) {
-        TutorialLightController* light = Toolbox::Instance()->tutorialLightController.Get();
-        if (!light || !light->Shown() || light->Big() != big) return false;
-        const loom::Vec3 p = target->GetTransform().Position();
-        return std::abs(light->Position().x - p.x) < 1 && std::abs(light->Position().y - p.y) < 1;
-    }
-
-    // The service layer starts once a process: a second boot in one process never gets its services,
-    // so each run-through needs a process of its own (as CTest gives every test).
-    bool FirstBootOfTheProcess() {
-        static bool booted = false;
-        const bool first = !booted;
-        booted = true;
-        return first;
-    }
-
-    loom::LogCapture log_;
-    loom::ScopedDataFolder folder_;
-    loom::TestDriver driver_;
-    loom::SdlPlatform* sdl_ = nullptr;
-};
+class PlayThrough : public e2e::PlayThroughFixture {};
 
 TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     if (!FirstBootOfTheProcess()) GTEST_SKIP() << "run on its own: the service layer starts once a process";
