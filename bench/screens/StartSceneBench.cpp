@@ -53,6 +53,18 @@ StatePersister* State() {
     return sp;
 }
 
+// An engine drawing into a 540 x 960 surface, with a returning player's state and one frame run.
+struct DrawnStart {
+    Setup setup;
+    loom::TestDriver driver;
+    DrawnStart() {
+        driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
+        loom::Presentation::EnsureInstalled();
+        State();
+        driver.RunFrames(1);
+    }
+};
+
 void StartSceneBuild(benchmark::State& state) {
     Setup setup;
     loom::TestDriver driver;
@@ -71,12 +83,8 @@ void StartSceneBuild(benchmark::State& state) {
 }
 
 void StartSceneDailyFrame(benchmark::State& state) {
-    Setup setup;
-    loom::TestDriver driver;
-    driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
-    loom::Presentation::EnsureInstalled();
-    State();
-    driver.RunFrames(1);
+    DrawnStart start;
+    loom::TestDriver& driver = start.driver;
     StartSceneButtonManager* manager = StartSceneBuilder::Build().manager;
     driver.RunSeconds(4.0);
     manager->DailyButtonPressed();
@@ -114,12 +122,8 @@ void AlternateWithDaily(benchmark::State& state, loom::TestDriver& driver, Start
 }
 
 void StartSceneMissionsFrame(benchmark::State& state) {
-    Setup setup;
-    loom::TestDriver driver;
-    driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
-    loom::Presentation::EnsureInstalled();
-    State();
-    driver.RunFrames(1);
+    DrawnStart start;
+    loom::TestDriver& driver = start.driver;
     StartSceneButtonManager* manager = StartSceneBuilder::Build().manager;
     driver.RunSeconds(4.0);
     AlternateWithDaily(state, driver, manager, [manager] { manager->MissionsButtonPressed(); }, "missions");
@@ -128,12 +132,8 @@ void StartSceneMissionsFrame(benchmark::State& state) {
 
 // The Kitchen page with the first kitchen open and its dish cooking.
 void StartSceneKitchenFrame(benchmark::State& state) {
-    Setup setup;
-    loom::TestDriver driver;
-    driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
-    loom::Presentation::EnsureInstalled();
-    State();
-    driver.RunFrames(1);
+    DrawnStart start;
+    loom::TestDriver& driver = start.driver;
     StartSceneBuilder::EnsureManagers();
     driver.RunFrames(1);  // the kitchen database is read
     KitchenManager* km = Toolbox::Instance()->kitchenManager.Get();
@@ -157,12 +157,8 @@ void StartSceneKitchenFrame(benchmark::State& state) {
 // pages and tab highlight put in place (no drawing), alternating between a 9:19.5 phone and a 4:3
 // landscape window.
 void StartSceneRelayout(benchmark::State& state) {
-    Setup setup;
-    loom::TestDriver driver;
-    driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
-    loom::Presentation::EnsureInstalled();
-    State();
-    driver.RunFrames(1);
+    DrawnStart start;
+    loom::TestDriver& driver = start.driver;
     StartSceneBuilder::StartScene scene = StartSceneBuilder::Build();
     driver.RunSeconds(4.0);
     scene.manager->MissionsButtonPressed();
