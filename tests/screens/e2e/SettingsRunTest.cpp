@@ -47,6 +47,7 @@
 #include "screens/popups/ShowMessagePopupController.h"
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartSceneButtonManager.h"
+#include "tests/screens/e2e/PlayThroughFixture.h"
 #include "tests/support/ScopedAssetsFolder.h"
 
 namespace {
@@ -72,58 +73,23 @@ bool AllLatin(const std::string& word) {
 
 // The game from its boot scene, headless, driven by taps on its buttons: the settings popup opened
 // from the side menu in both scenes, the language changed there, the reset confirmed.
-class SettingsRun : public ::testing::Test {
+class SettingsRun : public e2e::PlayThroughFixture {
 protected:
-    SettingsRun() : driver_(1.0 / 30.0) {
-        loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
-        loom::PreferenceStorage::Shared().Reload();
-        loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
+    SettingsRun() {
         loom::SecurePreferences::SetString("TvLanguage", "en");
-        Toolbox::ResetForTesting();
-        NextSceneLoader::ResetForTesting();
         Localization::ResetForTesting();
         loom::Random::Seed(20261227);
-        driver_.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));
-        Modules::General::GUIDMapper::RuntimeInitialize();
-        GameScenes::Register();
-        // The game's service settings, as the launcher registers them.
-        StatePersister::registerServiceSettings = &GameServiceSettings::Register;
         SettingsController::OnLanguageChanged += counter_;
     }
     ~SettingsRun() override {
         SettingsController::OnLanguageChanged -= counter_;
-        StatePersister::registerServiceSettings = nullptr;
-        driver_.GetEngine().Shutdown();
-        Toolbox::ResetForTesting();
-        ColorManager::instance.Reset();
         Localization::ResetForTesting();
-        loom::PreferenceStorage::Shared().Reload();
-        loom::Paths::ResetAssetsFolder();
     }
 
-    StatePersister* Sp() { return Toolbox::Instance()->statePersister.Get(); }
-    SceneSwitcherController* Switcher() { return Toolbox::Instance()->sceneSwitcherController.Get(); }
-    bool SceneShown(const char* name) {
-        SceneSwitcherController* s = Switcher();
-        return loom::SceneManager::ActiveScene().Name() == name && s && !s->IsSwitching() && !s->SceneHided() &&
-               !s->MainImage()->Owner().ActiveSelf();
-    }
-    template <class Pred>
-    bool RunUntil(Pred pred, int maxFrames) {
-        for (int i = 0; i < maxFrames && !pred(); ++i) {
-            driver_.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return pred();
-    }
-    void Seconds(double s) { driver_.RunSeconds(s); }
+    using PlayThroughFixture::Tap;
     void Tap(const loom::SceneObject* o) {
         ASSERT_NE(o, nullptr);
-        const loom::Vec2 at = loom::Screen::ToTopLeft(o->TransformAs<loom::RectTransform>()->WorldBounds().Center());
-        driver_.PointerDown(at);
-        driver_.RunFrames(1);
-        driver_.PointerUp(at);
-        driver_.RunFrames(1);
+        Tap(OfUi(o));
     }
 
     void BootToStart() {
@@ -180,9 +146,6 @@ protected:
         return found;
     }
 
-    loom::LogCapture log_;
-    loom::ScopedDataFolder folder_;
-    loom::TestDriver driver_;
     int languageEvents_ = 0;
     Modules::General::Action counter_{[this] { ++languageEvents_; }};
 };
