@@ -41,13 +41,7 @@ struct Ink {
     PopupColorSchemeChanger* colors;
 };
 
-Image* Shape(SceneObject* parent, const char* name, Vec2 size, Vec2 at, Color color,
-             ShapeKind kind = ShapeKind::RoundedRectangle, float radius = 16, float border = 0) {
-    Image* image = loom::Widgets::CreateShape(parent, name, size, color, kind, radius, border);
-    image->Rect()->SetAnchoredPosition(at);
-    image->SetRaycastTarget(false);
-    return image;
-}
+using ScreenWidgets::Shape;
 
 Text* Letter(SceneObject* parent, const std::string& text, Vec2 at, float size, Color color, Vec2 box = {90, 90}) {
     Text* t = loom::Widgets::CreateText(parent, "Letter", text, size, box, color, loom::TextAnchor::MiddleCenter, true);

@@ -152,6 +152,14 @@ MainButtonController* BuildMainButton(loom::SceneObject* canvasRoot, float botto
     return button;
 }
 
+loom::Image* Shape(loom::SceneObject* parent, const std::string& name, loom::Vec2 size, loom::Vec2 at, loom::Color color,
+                   loom::ShapeKind kind, float radius, float border) {
+    loom::Image* image = loom::Widgets::CreateShape(parent, name, size, color, kind, radius, border);
+    image->Rect()->SetAnchoredPosition(at);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 BigButtonAnimationController* BuildBigButton(loom::SceneObject* parent, const std::string& caption, float width) {
     const auto palette = ColorManager::Palette();
     loom::Image* body = loom::Widgets::CreateShape(parent, "BigButton", {width, 150}, palette.darkColor,

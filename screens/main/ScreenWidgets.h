@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/render/RenderDevice.h"
 
 namespace loom {
+class Image;
 class SceneObject;
 }
 class TopMenuBarController;
@@ -32,5 +34,8 @@ inline constexpr loom::Vec2 kMainButtonCaptionBox{220, 100};
 MainButtonController* BuildMainButton(loom::SceneObject* canvasRoot, float bottom = 300);
 // A big popup button with a caption.
 BigButtonAnimationController* BuildBigButton(loom::SceneObject* parent, const std::string& caption, float width = 520);
+// A procedural shape centred at `at` that only shows: it takes no pointer.
+loom::Image* Shape(loom::SceneObject* parent, const std::string& name, loom::Vec2 size, loom::Vec2 at, loom::Color color,
+                   loom::ShapeKind kind = loom::ShapeKind::RoundedRectangle, float radius = 16, float border = 0);
 
 }  // namespace ScreenWidgets

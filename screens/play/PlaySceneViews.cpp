@@ -16,6 +16,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/views/buttons/BigButtonAnimationController.h"
 #include "screens/play/MainSceneButtonManager.h"
+#include "screens/play/PlayWidgets.h"
 #include "screens/popups/ExtraPopupController.h"
 #include "screens/popups/WinBGObjectsController.h"
 #include "screens/popups/WinPopupController.h"
@@ -45,13 +46,7 @@ loom::Color DecorColor(int index) {
     return loom::Color::FromHex(kDecorColors[static_cast<std::size_t>(index) % kDecorColors.size()]);
 }
 
-loom::Image* Shape(loom::SceneObject* parent, const char* name, loom::Vec2 size, loom::Color color, loom::ShapeKind kind,
-                   loom::Vec2 at, float corner = 0) {
-    loom::Image* image = loom::Widgets::CreateShape(parent, name, size, color, kind, corner);
-    image->Rect()->SetAnchoredPosition(at);
-    image->SetRaycastTarget(false);
-    return image;
-}
+using PlayWidgets::Shape;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/views/ColorManager.h"
 #include "game/views/buttons/UIButton.h"
 #include "screens/colors/ColorSchemeChanger.h"
+#include "screens/main/ScreenWidgets.h"
 
 using namespace loom;
 
@@ -34,10 +35,7 @@ Text* Label(SceneObject* parent, const std::string& name, const std::string& tex
 
 Image* Shape(SceneObject* parent, const std::string& name, Vec2 size, Color color, ShapeKind kind, Vec2 at, float corner,
              float border) {
-    Image* image = Widgets::CreateShape(parent, name, size, color, kind, corner, border);
-    image->Rect()->SetAnchoredPosition(at);
-    image->SetRaycastTarget(false);
-    return image;
+    return ScreenWidgets::Shape(parent, name, size, at, color, kind, corner, border);
 }
 
 RoundButton MakeRoundButton(SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 at, float size) {

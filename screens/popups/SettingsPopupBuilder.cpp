@@ -35,13 +35,7 @@ using loom::Vec2;
 constexpr float kSwitchSize = 170;
 constexpr float kIconSize = 112;
 
-Image* Shape(SceneObject* parent, const char* name, Vec2 size, Vec2 at, Color color,
-             ShapeKind kind = ShapeKind::RoundedRectangle, float radius = 16, float border = 0) {
-    Image* image = loom::Widgets::CreateShape(parent, name, size, color, kind, radius, border);
-    image->Rect()->SetAnchoredPosition(at);
-    image->SetRaycastTarget(false);
-    return image;
-}
+using ScreenWidgets::Shape;
 
 Text* Label(SceneObject* parent, const char* name, const std::string& text, float size, Vec2 box, Vec2 at, Color color) {
     Text* t = loom::Widgets::CreateText(parent, name, text, size, box, color, loom::TextAnchor::MiddleCenter, true);

@@ -14,6 +14,7 @@
 #include "game/state/Toolbox.h"
 #include "game/views/ColorManager.h"
 #include "screens/colors/StartSceneColorSchemeChanger.h"
+#include "screens/main/ScreenWidgets.h"
 
 namespace StartPageKit {
 namespace {
@@ -49,9 +50,7 @@ loom::Animator* AddAppearAnimator(loom::SceneObject* content) {
 
 loom::Image* IconPart(loom::SceneObject* holder, const std::string& name, loom::Vec2 size, loom::Vec2 position,
                       loom::ShapeKind kind, float radius, loom::Color ink, StartSceneColorSchemeChanger* colors, float border) {
-    loom::Image* image = loom::Widgets::CreateShape(holder, name, size, ink, kind, radius, border);
-    image->Rect()->SetAnchoredPosition(position);
-    image->SetRaycastTarget(false);
+    loom::Image* image = ScreenWidgets::Shape(holder, name, size, position, ink, kind, radius, border);
     if (colors) colors->_imagesToBeBlack.push_back(image);
     return image;
 }
