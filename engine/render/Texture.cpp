@@ -23,11 +23,13 @@ Texture::~Texture() {
 namespace {
 constexpr int kMaxCoveragePixels = 1 << 20;  // larger pictures are drawn by their pixels
 constexpr int kMaxScannedPixels = 1 << 14;   // a region larger than this is not scanned
+constexpr int kRememberedPixels = 64;        // regions larger than this keep their answer
 }  // namespace
 
 void Texture::KeepCoverage(const AlphaImage& image) {
     alpha_.clear();
     white_.clear();
+    last_ = {};
     if (image.width != width_ || image.height != height_ || width_ * height_ > kMaxCoveragePixels) return;
     const std::size_t n = image.pixels.size();
     alpha_.resize(n);
@@ -42,6 +44,17 @@ int Texture::UniformAlpha(int x0, int y0, int x1, int y1, bool& white) const {
     white = false;
     if (alpha_.empty() || x0 < 0 || y0 < 0 || x1 > width_ || y1 > height_ || x0 >= x1 || y0 >= y1) return -1;
     if ((x1 - x0) * (y1 - y0) > kMaxScannedPixels) return -1;
+    const bool remembered = (x1 - x0) * (y1 - y0) > kRememberedPixels;
+    if (remembered && last_.x0 == x0 && last_.y0 == y0 && last_.x1 == x1 && last_.y1 == y1) {
+        white = last_.white;
+        return last_.alpha;
+    }
+    const int alpha = Scan(x0, y0, x1, y1, white);
+    if (remembered) last_ = {x0, y0, x1, y1, alpha, white};
+    return alpha;
+}
+
+int Texture::Scan(int x0, int y0, int x1, int y1, bool& white) const {
     const std::uint8_t a = alpha_[static_cast<std::size_t>(y0) * width_ + x0];
     bool allWhite = true;
     for (int y = y0; y < y1; ++y)

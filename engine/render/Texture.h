@@ -42,11 +42,21 @@ public:
     bool HasCoverage() const { return !alpha_.empty(); }
 
 private:
+    int Scan(int x0, int y0, int x1, int y1, bool& white) const;
+
     SDL_Texture* texture_;
     int width_, height_;
     std::uint64_t serial_;
     std::vector<std::uint8_t> alpha_;  // row-major, when kept
     std::vector<bool> white_;
+    // The last answer for a region larger than a few pixels: a whole picture drawn each frame asks the
+    // same region every time.
+    struct Answer {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        int alpha = -1;
+        bool white = false;
+    };
+    mutable Answer last_;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

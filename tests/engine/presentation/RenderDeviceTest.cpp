@@ -65,6 +65,30 @@ TEST(RenderDevice, HeadlessDrawsShapesFillsAndSavesPictures) {
     std::filesystem::remove_all(dir);
 }
 
+// A picture's coverage answers by region: wholly opaque, wholly clear or mixed, the same when a region
+// is asked again and whichever region was asked before.
+TEST(RenderDevice, PictureCoverageAnswersEachRegionAlikeWhenAskedAgain) {
+    auto dev = RenderDevice::CreateHeadless(16, 16);
+    AlphaImage image;
+    image.width = image.height = 40;
+    image.pixels.assign(1600, 0xffffffffu);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 20; x < 40; ++x) image.pixels[static_cast<std::size_t>(y * 40 + x)] = 0x00ffffffu;
+    image.pixels[0] = 0xff102030u;  // one opaque pixel that is not white
+    TexturePtr texture = dev->CreateTexture(image);
+    ASSERT_TRUE(texture && texture->HasCoverage());
+    bool white = false;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(texture->UniformAlpha(1, 1, 20, 40, white), 255) << round;
+        EXPECT_TRUE(white) << round;
+        EXPECT_EQ(texture->UniformAlpha(20, 0, 40, 40, white), 0) << round;
+        EXPECT_EQ(texture->UniformAlpha(10, 0, 30, 40, white), -1) << round;
+        EXPECT_EQ(texture->UniformAlpha(0, 0, 20, 40, white), 255) << round;
+        EXPECT_FALSE(white) << round;
+    }
+    EXPECT_EQ(texture->UniformAlpha(0, 0, 41, 40, white), -1);  // outside the picture
+}
+
 // Nine-sliced panels are drawn piece by piece (fills for their plain middles, copies for their edges):
 // placed on fractions of a pixel, the pieces still meet without a seam, a ring's middle stays clear,
 // and a see-through tint blends over what is below.
