@@ -7,6 +7,15 @@
 
 namespace loom {
 
+namespace {
+TextBlock::DrawnTextObserver& DrawnTextObserverSlot() {
+    static TextBlock::DrawnTextObserver observer;
+    return observer;
+}
+}  // namespace
+
+void TextBlock::SetDrawnTextObserverForTesting(DrawnTextObserver observer) { DrawnTextObserverSlot() = std::move(observer); }
+
 TextAlign HorizontalOf(TextAnchor a) {
     int col = static_cast<int>(a) % 3;
     return col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
@@ -38,6 +47,8 @@ Rect TextBlock::PlaceIn(Rect local, float upp, TextAnchor anchor) const {
 void TextBlock::Draw(RenderDevice& device, DrawList& list, const Mat2x3& m, Rect local, float upp, TextAnchor anchor,
                      Color face, Color outline) {
     if (!laidOut_ || layout_.plainText.empty()) return;
+    if (face.a > 0.001f)
+        if (const DrawnTextObserver& observer = DrawnTextObserverSlot()) observer(layout_.plainText);
     if (pictureDirty_ || device_ != &device || epoch_ != device.Epoch()) {
         if (pictureDirty_) {
             picture_ = TextRasterizer::Render(layout_, style_);

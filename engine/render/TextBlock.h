@@ -7,6 +7,7 @@
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/Texture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,11 @@ public:
     // Link under a local point, or -1.
     int LinkAt(Vec2 localPoint, Rect local, float unitsPerPixel, TextAnchor anchor) const;
     int Rasterisations() const { return rasterisations_; }
+
+    // Test hook: called on the main thread with the plain text of every block drawn with a visible
+    // face (interface and world texts alike), until replaced; an empty function stops it.
+    using DrawnTextObserver = std::function<void(const std::string& plainText)>;
+    static void SetDrawnTextObserverForTesting(DrawnTextObserver observer);
 
 private:
     std::string markup_;

@@ -102,6 +102,13 @@ void EventSystem::Release(bool click) {
         if (h && owner == clickTarget_.Get()) {
             ++data_.clickCount;
             h->OnPointerClick(data_);
+        } else if (!data_.dragging && Vec2::Distance(data_.position, data_.pressPosition) < dragThreshold_) {
+            // The pointer stayed where it was pressed and the control moved from under it (a popup or
+            // a page sliding in): the press is still the control's, whatever slid under the pointer.
+            if (auto* target = FindHandler<IPointerClickHandler>(clickTarget_.Get())) {
+                ++data_.clickCount;
+                target->OnPointerClick(data_);
+            }
         }
     }
     if (click && data_.eligibleForClick && pressedText_ && hovered_.Get() == &pressedText_->Owner()) {

@@ -271,6 +271,48 @@ TEST_F(InterfaceTest, ButtonsClickOnlyWhenInteractableAndTheEventSystemIsOn) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A control that moves from under a pointer held still (a popup or a page sliding in) keeps the press,
+// even when another control slid under the pointer; one the pointer was dragged away from does not.
+TEST_F(InterfaceTest, AControlMovingFromUnderAStillPointerKeepsItsPress) {
+    Button* moving = Widgets::CreateButton(root, "Moving", "A");
+    Button* other = Widgets::CreateButton(root, "Other", "B");
+    RT(&other->Owner())->SetAnchoredPosition({0, 600});
+    int movingClicks = 0, otherClicks = 0;
+    moving->OnClick().Add([&] { ++movingClicks; });
+    other->OnClick().Add([&] { ++otherClicks; });
+    const Vec2 p = InputPointOf(&moving->Owner());
+    struct Case {
+        const char* what;
+        Vec2 movedTo;      // where the pressed control stands when the pointer is released
+        Vec2 pointerMove;  // how far the pointer went meanwhile
+        bool otherSlidesIn;
+        int movingClicks;
+    };
+    const Case cases[] = {
+        {"slid away under a still pointer", {0, -400}, {0, 0}, false, 1},
+        {"another control slid under the pointer", {0, -400}, {0, 0}, true, 1},
+        {"the pointer dragged away", {0, 0}, {0, 300}, false, 0},
+    };
+    for (const Case& c : cases) {
+        movingClicks = otherClicks = 0;
+        RT(&moving->Owner())->SetAnchoredPosition({0, 0});
+        RT(&other->Owner())->SetAnchoredPosition({0, 600});
+        driver.PointerDown(p);
+        driver.RunFrames(1);
+        RT(&moving->Owner())->SetAnchoredPosition(c.movedTo);
+        if (c.otherSlidesIn) RT(&other->Owner())->SetAnchoredPosition({0, 0});
+        const Vec2 at = p + c.pointerMove;
+        if (c.pointerMove.SqrLength() > 0) {
+            driver.PointerMove(at);
+            driver.RunFrames(1);
+        }
+        driver.PointerUp(at);
+        driver.RunFrames(1);
+        EXPECT_EQ(movingClicks, c.movingClicks) << c.what;
+        EXPECT_EQ(otherClicks, 0) << c.what;
+    }
+}
+
 TEST_F(InterfaceTest, LinksOfATextAreFoundUnderThePointer) {
     Text* t = Widgets::CreateText(root, "Legal", "See <link=\"terms\">terms</link> or <link=\"policy\">policy</link>", 40,
                                   {900, 80}, Color::Black(), TextAnchor::MiddleLeft);
