@@ -1,36 +1,23 @@
 #pragma once
 
-#include <mutex>
-
-#include "game/services/SingletonState.h"
+#include "core/helpers/EngineSingleton.h"
+#include "engine/runtime/Component.h"
 
 namespace Zv {
 
-// The same as Singleton without its checks and log lines: no count of the instances found and
-// nothing written.
+// The same as Singleton without its log lines: nothing written on any access.
 template <class T>
 class ZvSingleton : public loom::Component {
 public:
     static T* Instance() {
-        using S = singleton_detail::State<T>;
-        if (S::applicationIsQuitting) return nullptr;
-        std::lock_guard lock(S::Lock());
-        if (!S::_instance) {
-            S::_instance = loom::SceneObject::FindComponent<T>();
-            if (!S::_instance) S::Create();
-        }
-        return S::_instance.Get();
+        using S = Modules::General::EngineSingleton<T>;
+        return S::FindOrCreatePersistent([] {}, [](typename S::Lookup, T*) {});
     }
 
-    static void ResetForTesting() {
-        using S = singleton_detail::State<T>;
-        std::lock_guard lock(S::Lock());
-        S::_instance.Reset();
-        S::applicationIsQuitting = false;
-    }
+    static void ResetForTesting() { Modules::General::EngineSingleton<T>::ResetForTesting(); }
 
 protected:
-    void OnDestroy() override { singleton_detail::State<T>::applicationIsQuitting = true; }
+    void OnDestroy() override { Modules::General::EngineSingleton<T>::MarkDestroyed(); }
 };
 
 }  // namespace Zv
