@@ -32,6 +32,7 @@
 #include "screens/popups/SettingsController.h"
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartSceneButtonManager.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ struct Game {
 
     StatePersister* Sp() { return Toolbox::Instance()->statePersister.Get(); }
     bool StartShown() {
-        SceneSwitcherController* s = Toolbox::Instance()->sceneSwitcherController.Get();
+        SceneSwitcherController* s = ScreensToolbox::Switcher();
         return loom::SceneManager::ActiveScene().Name() == "StartScene" && s && !s->IsSwitching() && !s->SceneHided() &&
                !s->MainImage()->Owner().ActiveSelf() && loom::SceneObject::FindComponent<StartSceneButtonManager>();
     }

@@ -7,28 +7,26 @@ class StatePersister;
 class WordsDBManager;
 class SoundManager;
 class LevelsDBManager;
-class MissionsManager;
 class KitchenManager;
 class CrosswordsDBManager;
 class SpecialOfferManager;
 class CoinCounter;
-class SceneSwitcherController;
 class TutorialLightController;
 
 // The game's locator: one slot per manager. Each manager writes itself into its slot; callers read
-// the slots and never own what they find (a slot reads as empty once its object is destroyed).
+// the slots and never own what they find (a slot reads as empty once its object is destroyed). The
+// screens keep the slots of their own managers (missions, scene switcher) in a component on the same
+// object (ScreensToolbox).
 class Toolbox : public Singleton<Toolbox> {
 public:
     loom::Handle<StatePersister> statePersister;
     loom::Handle<WordsDBManager> wordsDBManager;
     loom::Handle<SoundManager> soundManager;
     loom::Handle<LevelsDBManager> levelsDBManager;
-    loom::Handle<MissionsManager> missionsManager;
     loom::Handle<KitchenManager> kitchenManager;
     loom::Handle<CrosswordsDBManager> crosswordsDbManager;
     loom::Handle<SpecialOfferManager> specialOfferManager;
     loom::Handle<CoinCounter> coinsBlockUIController;  // the coin counter on screen
-    loom::Handle<SceneSwitcherController> sceneSwitcherController;
     loom::Handle<TutorialLightController> tutorialLightController;
 
     // The T component of the locator's object, added when it has none.

@@ -10,6 +10,7 @@
 #include "game/state/Toolbox.h"
 #include "screens/popups/SettingsPictures.h"
 #include "screens/boot/SceneSwitcherController.h"
+#include "screens/boot/ScreensToolbox.h"
 
 void NextSceneLoader::Awake() {
     if (_framerate60) loom::Application::SetTargetFrameRate(60);
@@ -19,8 +20,7 @@ void NextSceneLoader::Awake() {
 void NextSceneLoader::Start() {
     SettingsPictures::PaintAhead();  // beside the boot, for the start scene's settings popup
     StartServices();
-    Toolbox* toolbox = Toolbox::Instance();
-    SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
+    SceneSwitcherController* switcher = ScreensToolbox::Switcher();
     if (!switcher) {
         loom::Log::Error("[NextSceneLoader] No scene switcher in the boot scene");
         return;

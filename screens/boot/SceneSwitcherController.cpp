@@ -14,6 +14,7 @@
 #include "game/content/WordsDBManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ StatePersister* State() {
 }  // namespace
 
 void SceneSwitcherController::Awake() {
-    if (Toolbox* toolbox = Toolbox::Instance()) toolbox->sceneSwitcherController = this;
+    if (ScreensToolbox* slots = ScreensToolbox::Instance()) slots->sceneSwitcherController = this;
     loom::DontDestroyOnLoad(this);
 }
 
@@ -71,7 +72,7 @@ loom::Routine SceneSwitcherController::RunSwitchSceneProcess() {
             co_await loom::NextFrame{};
         }
         UpdateFailureMessage();
-        SceneSwitcherController* switcher = Toolbox::Instance() ? Toolbox::Instance()->sceneSwitcherController.Get() : nullptr;
+        SceneSwitcherController* switcher = ScreensToolbox::Switcher();
         if (!switcher) switcher = this;
         switcher->HideScene(kBootHideTime, [loading] { loading->SetAllowSceneActivation(true); });
         co_await loom::WaitSeconds{kBootHideTime};

@@ -17,7 +17,7 @@ class Text;
 class SceneLoadOperation;
 }  // namespace loom
 
-// The one scene switcher of the run (its object survives every scene load; Toolbox holds it as
+// The one scene switcher of the run (its object survives every scene load; ScreensToolbox holds it as
 // sceneSwitcherController). It covers the screen with a full-screen image while scenes change, loads
 // the next scene with its activation held back and fills a progress bar meanwhile.
 //

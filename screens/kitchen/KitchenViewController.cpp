@@ -35,6 +35,7 @@
 #include "screens/kitchen/KitchenPictures.h"
 #include "screens/missions/MissionsManager.h"
 #include "screens/popups/MainCaptionController.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -527,8 +528,7 @@ void KitchenViewController::ClaimButtonPressed() {
     const loom::Vec3 from = button ? button->GetTransform().Position() : loom::Vec3{};
     PopupKit::RewardCoins(_kitchenStruct.reward, from, 1, 0.5f);
     if (_sp) _sp->SetBurgersCooked(_sp->BurgersCooked() + 1);
-    if (Toolbox* toolbox = Toolbox::Instance())
-        if (MissionsManager* missions = toolbox->missionsManager.Get()) missions->CheckMissionsForCompletition();
+    if (MissionsManager* missions = ScreensToolbox::Missions()) missions->CheckMissionsForCompletition();
     UpdateView(-1);
     if (!KitchenTutorial()) CookButtonPressed();
 }

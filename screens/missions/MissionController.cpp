@@ -21,6 +21,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/missions/MissionsManager.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 bool HasParameter(const std::string& text) {
@@ -148,8 +149,7 @@ void MissionController::FlyAwayAndChangeToNextMission() {
 void MissionController::OnOutOfScreen() {
     // The manager may have replaced its records since the claim; the row then shows what the manager
     // holds for it now.
-    Toolbox* toolbox = Toolbox::Instance();
-    MissionsManager* manager = toolbox ? toolbox->missionsManager.Get() : nullptr;
+    MissionsManager* manager = ScreensToolbox::Missions();
     if (manager) {
         MissionPtr current = manager->GetCurrentMission(rowIndex);
         if (current != nextMission) nextMission = std::move(current);

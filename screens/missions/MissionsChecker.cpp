@@ -1,8 +1,8 @@
 #include "screens/missions/MissionsChecker.h"
 
 #include "engine/runtime/SceneObject.h"
-#include "game/state/Toolbox.h"
 #include "screens/missions/MissionsManager.h"
+#include "screens/boot/ScreensToolbox.h"
 
 void MissionsChecker::OnEnable() {
     // The routine stops by itself when the badge becomes inactive.
@@ -19,7 +19,6 @@ loom::Routine MissionsChecker::CheckRoutine() {
 void MissionsChecker::Check() {
     loom::SceneObject* object = sign.Get();
     if (!object) return;
-    Toolbox* toolbox = Toolbox::Instance();
-    MissionsManager* manager = toolbox ? toolbox->missionsManager.Get() : nullptr;
+    MissionsManager* manager = ScreensToolbox::Missions();
     object->SetActive(manager && manager->NewMissionsSolved());
 }

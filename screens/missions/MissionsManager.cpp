@@ -10,6 +10,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/kitchen/KitchenManager.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ MissionsManager::~MissionsManager() = default;
 
 void MissionsManager::Awake() {
     loom::DontDestroyOnLoad(this);
-    if (Toolbox* toolbox = Toolbox::Instance()) toolbox->missionsManager = this;
+    if (ScreensToolbox* slots = ScreensToolbox::Instance()) slots->missionsManager = this;
 }
 
 void MissionsManager::OnEnable() {

@@ -21,7 +21,7 @@
 // in row order) and "MissionsRewardedMissions" (claimed non-persistent ids, in claim order). These
 // writes do not flush the store; the state object does.
 //
-// A scene component kept across scene loads: it registers as Toolbox::missionsManager when created
+// A scene component kept across scene loads: it registers as ScreensToolbox::missionsManager when created
 // and builds and loads the missions on its first frame; the stored lists are read over the next
 // frames (see RecreateAllMissions). While active it checks the missions on every
 // StatePersister::OnLanguageChanged. Main thread only.

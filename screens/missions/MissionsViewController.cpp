@@ -5,12 +5,12 @@
 #include "game/state/Toolbox.h"
 #include "game/views/CoinCounter.h"
 #include "screens/missions/MissionsManager.h"
+#include "screens/boot/ScreensToolbox.h"
 
 void MissionsViewController::Start() { FillMissionControllers(); }
 
 MissionsManager* MissionsViewController::Manager() {
-    if (!_mm)
-        if (Toolbox* toolbox = Toolbox::Instance()) _mm = toolbox->missionsManager.Get();
+    if (!_mm) _mm = ScreensToolbox::Missions();
     return _mm.Get();
 }
 

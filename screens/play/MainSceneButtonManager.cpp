@@ -33,6 +33,7 @@
 #include "screens/main/TopMenuBarController.h"
 #include "screens/popups/ShowMessagePopupController.h"
 #include "screens/popups/WinPopupController.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 using GameState = TvConstants::GameState;
@@ -60,8 +61,7 @@ loom::Routine MainSceneButtonManager::After(float seconds, Callback action) {
 
 void MainSceneButtonManager::Start() {
     // The scene shows with the fader over the buttons, which then fades out.
-    Toolbox* toolbox = Toolbox::Instance();
-    if (SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr)
+    if (SceneSwitcherController* switcher = ScreensToolbox::Switcher())
         if (switcher->SceneHided()) switcher->ShowScene(kShowSceneTime);
     faderAlpha_ = 1;
     FaderOff(0.5f);
@@ -205,7 +205,7 @@ void MainSceneButtonManager::CheckBackButtonClichnik() {
     if (backBadgeReason) {
         reason = backBadgeReason();
     } else if (Toolbox* toolbox = Toolbox::Instance()) {
-        const MissionsManager* missions = toolbox->missionsManager.Get();
+        const MissionsManager* missions = ScreensToolbox::Missions();
         const KitchenManager* kitchen = toolbox->kitchenManager.Get();
         reason = (missions && missions->NewMissionsSolved()) || (kitchen && kitchen->CheckIfKitchenReady() >= 0);
     }

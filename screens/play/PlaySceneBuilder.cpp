@@ -40,6 +40,7 @@
 #include "screens/popups/SettingsPopupBuilder.h"
 #include "screens/popups/ShowMessagePopupController.h"
 #include "screens/popups/WinPopupController.h"
+#include "screens/boot/ScreensToolbox.h"
 
 using namespace loom;
 using namespace PlayWidgets;
@@ -48,10 +49,7 @@ namespace {
 
 constexpr int kCanvasOrder = 10;
 
-SceneSwitcherController* Switcher() {
-    Toolbox* toolbox = Toolbox::Instance();
-    return toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
-}
+SceneSwitcherController* Switcher() { return ScreensToolbox::Switcher(); }
 
 }  // namespace
 

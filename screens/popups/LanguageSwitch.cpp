@@ -17,13 +17,11 @@
 #include "game/state/Toolbox.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/popups/ShowMessagePopupController.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
-SceneSwitcherController* Switcher() {
-    Toolbox* toolbox = Toolbox::Instance();
-    return toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
-}
+SceneSwitcherController* Switcher() { return ScreensToolbox::Switcher(); }
 
 // A cover fade that another fade stopped never calls back: the switch waits for it this long at most.
 constexpr double kLongestHide = 2.0 * LanguageSwitch::kHideTime;

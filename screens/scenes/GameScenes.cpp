@@ -20,6 +20,7 @@
 #include "screens/boot/NextSceneLoader.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/missions/MissionsManager.h"
+#include "screens/boot/ScreensToolbox.h"
 
 using namespace loom;
 
@@ -84,13 +85,13 @@ Image* FullScreen(SceneObject* parent, const std::string& name, Color color) {
 void EnsurePersistentObjects() {
     Toolbox* toolbox = Toolbox::Instance();
     if (toolbox && !toolbox->statePersister) CreateManagers();
-    if (toolbox && !toolbox->sceneSwitcherController) CreateSwitcher(false);
+    if (toolbox && !ScreensToolbox::Switcher()) CreateSwitcher(false);
 }
 
 void BuildBoot(Scene&) {
     Toolbox* toolbox = Toolbox::Instance();
     if (toolbox && !toolbox->statePersister) CreateManagers();
-    if (toolbox && !toolbox->sceneSwitcherController) CreateSwitcher(true);
+    if (toolbox && !ScreensToolbox::Switcher()) CreateSwitcher(true);
     SceneObject* boot = SceneObject::Create("Boot");
     auto* loader = boot->AddComponent<NextSceneLoader>();
     loader->_sceneToLoad = kStartScene;
@@ -103,8 +104,7 @@ void BeforeFirstScene() {
 
 void InstallResetHooks() {
     StatePersister::resetHooks.recreateAllMissions = [] {
-        Toolbox* toolbox = Toolbox::Instance();
-        if (MissionsManager* missions = toolbox ? toolbox->missionsManager.Get() : nullptr) missions->RecreateAllMissions(true);
+        if (MissionsManager* missions = ScreensToolbox::Missions()) missions->RecreateAllMissions(true);
     };
     StatePersister::resetHooks.loadOpenedKitchensAndComponents = [] {
         Toolbox* toolbox = Toolbox::Instance();
@@ -112,8 +112,7 @@ void InstallResetHooks() {
     };
     // Under the cover, as every way back to the start scene.
     StatePersister::resetHooks.switchScene = [](std::string_view scene) {
-        Toolbox* toolbox = Toolbox::Instance();
-        SceneSwitcherController* switcher = toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
+        SceneSwitcherController* switcher = ScreensToolbox::Switcher();
         if (!switcher) return;
         switcher->HideScene(SceneSwitcherController::kBootHideTime, [h = Handle<SceneSwitcherController>(switcher),
                                                                      name = std::string(scene)] {

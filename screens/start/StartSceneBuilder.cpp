@@ -40,6 +40,7 @@
 #include "screens/start/StartPageKit.h"
 #include "screens/start/StartPages.h"
 #include "screens/start/StartSceneButtonManager.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace StartSceneBuilder {
 namespace {
@@ -242,7 +243,7 @@ void EnsureManagers() {
         object->SetActive(true);
     }
     if (!toolbox->soundManager) loom::DontDestroyOnLoad(SceneObject::Create("SoundManager")->AddComponent<SoundManager>());
-    if (!toolbox->missionsManager && !SceneObject::FindComponent<MissionsManager>(true))
+    if (!ScreensToolbox::Missions() && !SceneObject::FindComponent<MissionsManager>(true))
         SceneObject::Create("MissionsManager")->AddComponent<MissionsManager>();
     if (!toolbox->kitchenManager && !SceneObject::FindComponent<KitchenManager>(true))
         SceneObject::Create("KitchenManager")->AddComponent<KitchenManager>();

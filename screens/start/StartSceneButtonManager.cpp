@@ -36,6 +36,7 @@
 #include "screens/missions/MissionsManager.h"
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartPage.h"
+#include "screens/boot/ScreensToolbox.h"
 
 using Page = TvConstants::StartSceneViewState;
 using KitchenTutorialState = TvConstants::KitchenTutorialState;
@@ -44,10 +45,7 @@ namespace {
 
 Toolbox* Tools() { return Toolbox::Instance(); }
 
-SceneSwitcherController* Switcher() {
-    Toolbox* toolbox = Tools();
-    return toolbox ? toolbox->sceneSwitcherController.Get() : nullptr;
-}
+SceneSwitcherController* Switcher() { return ScreensToolbox::Switcher(); }
 
 void LogKitchenTutorial(KitchenTutorialState state) {
     MyDebug::Log(fmt::format("Tutorial kitchen: {}", TvConstants::KitchenTutorialStateName(state)));
@@ -241,8 +239,7 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
     }
 
     if (loom::SceneObject* logo = _logo.Get()) logo->SetActive(true);
-    if (Toolbox* toolbox = Tools())
-        if (MissionsManager* missions = toolbox->missionsManager.Get()) missions->CheckMissionsForCompletition();
+    if (MissionsManager* missions = ScreensToolbox::Missions()) missions->CheckMissionsForCompletition();
     StartRoutine(DelayedMusic());
 
     if (!KitchenTutorial()) {

@@ -25,6 +25,7 @@
 #include "engine/prefs/SecurePreferences.h"
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartSceneButtonManager.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         loom::Paths::ResetAssetsFolder();
     }
 
-    SceneSwitcherController* Switcher() { return Toolbox::Instance()->sceneSwitcherController.Get(); }
+    SceneSwitcherController* Switcher() { return ScreensToolbox::Switcher(); }
     bool StartSceneShown() {
         SceneSwitcherController* s = Switcher();
         return loom::SceneManager::ActiveScene().Name() == "StartScene" && s && !s->IsSwitching() &&

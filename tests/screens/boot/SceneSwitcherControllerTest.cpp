@@ -22,6 +22,7 @@
 #include "game/state/Toolbox.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "tests/support/FixedLookAndClock.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -77,13 +78,13 @@ protected:
 };
 
 TEST_F(SceneSwitcherTest, RegistersItselfAndSurvivesSceneLoads) {
-    EXPECT_EQ(Toolbox::Instance()->sceneSwitcherController.Get(), switcher_);
+    EXPECT_EQ(ScreensToolbox::Switcher(), switcher_);
     EXPECT_FALSE(switcher_->SceneHided());
     RaiseAllFlags();
     switcher_->SwitchScene("StartScene", true);
     ASSERT_TRUE(driver_.RunUntil([&] { return !switcher_->IsSwitching(); }, 600));
     EXPECT_EQ(ActiveName(), "StartScene");
-    EXPECT_EQ(Toolbox::Instance()->sceneSwitcherController.Get(), switcher_);
+    EXPECT_EQ(ScreensToolbox::Switcher(), switcher_);
     EXPECT_TRUE(switcher_->SceneHided());  // the cover stays until the new scene shows it
     EXPECT_FLOAT_EQ(cover_->GetColor().a, 1.0f);
     EXPECT_FALSE(BarShown());

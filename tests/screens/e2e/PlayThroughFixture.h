@@ -49,6 +49,7 @@
 #include "game/views/TutorialLightController.h"
 #include "screens/popups/FoundComponentController.h"
 #include "tests/support/TestPictures.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace e2e {
 
@@ -92,7 +93,7 @@ protected:
     }
 
     StatePersister* Sp() { return Toolbox::Instance()->statePersister.Get(); }
-    SceneSwitcherController* Switcher() { return Toolbox::Instance()->sceneSwitcherController.Get(); }
+    SceneSwitcherController* Switcher() { return ScreensToolbox::Switcher(); }
     bool SceneShown(const char* name) {
         SceneSwitcherController* s = Switcher();
         return loom::SceneManager::ActiveScene().Name() == name && s && !s->IsSwitching() && !s->SceneHided() &&

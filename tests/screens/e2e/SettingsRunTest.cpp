@@ -49,6 +49,7 @@
 #include "screens/start/StartSceneButtonManager.h"
 #include "tests/screens/e2e/PlayThroughFixture.h"
 #include "tests/support/ScopedAssetsFolder.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(SettingsRun, ResetFromThePopupReturnsToANewPlayer) {
     EXPECT_FALSE(sp->MusicEnabled());
     EXPECT_FALSE(sp->SoundEnabled());
     EXPECT_FALSE(sp->NotificationsEnabledByUser());
-    MissionsManager* missions = Toolbox::Instance()->missionsManager.Get();
+    MissionsManager* missions = ScreensToolbox::Missions();
     ASSERT_NE(missions, nullptr);
     EXPECT_FALSE(missions->AllMissions().empty());
 }

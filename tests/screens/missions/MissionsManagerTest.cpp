@@ -17,6 +17,7 @@
 #include "screens/missions/MissionsChecker.h"
 #include "screens/missions/MissionsManager.h"
 #include "tests/support/FixedLookAndClock.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST(MissionsList, OneTimeMissionThenTheTableThenTheGeneratedSeries) {
 
 TEST_F(MissionsTest, FreshPlayerSeesTheFirstFiveAndTheyAreStored) {
     MissionsManager& mm = Start();
-    EXPECT_EQ(Toolbox::Instance()->missionsManager.Get(), &mm);
+    EXPECT_EQ(ScreensToolbox::Missions(), &mm);
     EXPECT_THAT(Ids(mm.currentShowingMissionsList), ElementsAre("PlayForDays", "MissionFillUpBox_1",
                                                                 "MissionCookBurgers_1", "MissionReachLevel_10",
                                                                 "MissionUseHints_10"));

@@ -17,6 +17,7 @@
 #include "screens/missions/MissionsViewController.h"
 #include "tests/screens/start/StartSceneFixture.h"
 #include "tests/support/ScopedAssetsFolder.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(row->ShowsClaimButton());
         row->_claimButton->GetComponent<loom::Button>()->Press();
     }
-    MissionsManager* Missions() { return Toolbox::Instance()->missionsManager.Get(); }
+    MissionsManager* Missions() { return ScreensToolbox::Missions(); }
 };
 
 TEST_F(MissionsPage, RowsShowTheCurrentMissionsWithTheirTargetsAndProgress) {

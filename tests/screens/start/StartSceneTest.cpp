@@ -14,6 +14,7 @@
 #include "screens/daily/DailyViewController.h"
 #include "screens/main/MainButtonController.h"
 #include "tests/screens/start/StartSceneFixture.h"
+#include "screens/boot/ScreensToolbox.h"
 
 namespace {
 
@@ -316,7 +317,7 @@ TEST_F(StartSceneRun, MainButtonOnHomeCoversTheScreenAndSwitchesToPlay) {
     EXPECT_TRUE(sp_->GDPRShowed());
     EXPECT_FALSE(sp_->TouchesEnabled());
     EXPECT_FALSE(sp_->playingDailyLevel);
-    SceneSwitcherController* switcher = Toolbox::Instance()->sceneSwitcherController.Get();
+    SceneSwitcherController* switcher = ScreensToolbox::Switcher();
     ASSERT_NE(switcher, nullptr);
     EXPECT_TRUE(switcher->SceneHided());
     Run(0.6);
