@@ -201,6 +201,9 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
         co_return;
     }
     _sp->startPreloadCompleted = false;
+    // Until the first page shows (behind the daily bonus too), the highlight already sits behind the
+    // tab of the page the scene opens on.
+    ShowBottomPanelAt(TabOf(_sp->dailyWasOpened ? Page::Daily : Page::Home));
     co_await loom::WaitSeconds{1.0f};
     _sp->playingDailyLevel = false;
 
@@ -434,6 +437,12 @@ void StartSceneButtonManager::MeasureScreenWidth() {
 void StartSceneButtonManager::Relayout() {
     MeasureScreenWidth();
     if (_currentViewState != Page::Undefined) PlaceViews(_currentViewState);
+    PutBottomPanelUnderItsTab();
+}
+
+int StartSceneButtonManager::TabOf(Page page) { return static_cast<int>(page) - 1; }
+
+void StartSceneButtonManager::PutBottomPanelUnderItsTab() {
     loom::RectTransform* highlight = _bottomPanel.Get();
     if (!highlight || highlightedTab_ < 0 || highlightedTab_ >= static_cast<int>(_bottomPanelText.size())) return;
     if (loom::Text* label = _bottomPanelText[static_cast<std::size_t>(highlightedTab_)].Get()) {
@@ -443,6 +452,17 @@ void StartSceneButtonManager::Relayout() {
         p.x = label->GetTransform().Position().x;
         highlight->SetPosition(p);
     }
+}
+
+void StartSceneButtonManager::ShowBottomPanelAt(int tab) {
+    if (tab < 0 || tab >= static_cast<int>(_bottomPanelText.size())) return;
+    highlightedTab_ = tab;
+    PutBottomPanelUnderItsTab();
+    for (int i = 0; i < static_cast<int>(_bottomPanelText.size()); ++i)
+        if (loom::Text* label = _bottomPanelText[static_cast<std::size_t>(i)].Get()) {
+            loom::Tweens::KillTweensOf(label);
+            label->SetColor(i == tab ? SelectedLabelColor() : loom::Color{0, 0, 0, 0});
+        }
 }
 
 void StartSceneButtonManager::PlaceViews(Page shown) {

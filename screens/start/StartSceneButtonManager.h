@@ -159,7 +159,7 @@ public:
     int DailyTimerRemainingTime() const { return _dailyTimerRemainingTime; }
     float ScreenWidth() const { return _screenWidth; }
     bool StartRoutineFinished() const { return startFinished_; }
-    // The tab whose label the highlight sits under (-1 before the first page).
+    // The tab whose label the highlight sits under (-1 before the scene has started).
     int HighlightedTab() const { return highlightedTab_; }
     // The colour the selected tab's label fades to: the look's background colour, which reads on the
     // highlight (near white in the light look).
@@ -183,6 +183,10 @@ private:
     loom::Routine KitchenTutorialPlayStep();
     void Subscribe(bool on);
     void SwitchBottomPanelTo(int tab);
+    // At once: the highlight behind `tab`, its label shown and the others clear.
+    void ShowBottomPanelAt(int tab);
+    void PutBottomPanelUnderItsTab();
+    static int TabOf(Page page);
     void PlaceViews(Page shown);
     void MeasureScreenWidth();
     void TriggerAppearance(Page page, Page old);

@@ -225,7 +225,76 @@ protected:
         sdl_->Device().Resize(width, height);
         loom::Screen::SetSize(width, height);
     }
+    // The highlight whole behind the label of `tab`, that label shown and every other one clear.
+    void ExpectHighlightBehind(int tab, const std::string& when) {
+        StartSceneButtonManager* manager = scene_.manager;
+        ASSERT_NE(manager->_bottomPanel.Get(), nullptr);
+        const loom::Rect highlight = manager->_bottomPanel->WorldBounds();
+        ASSERT_EQ(manager->_bottomPanelText.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            loom::Text* label = manager->_bottomPanelText[static_cast<std::size_t>(i)].Get();
+            ASSERT_NE(label, nullptr);
+            if (i != tab) {
+                EXPECT_NEAR(label->GetColor().a, 0, 0.01f) << when << ": label " << i;
+                continue;
+            }
+            const loom::Rect box = label->Rect()->WorldBounds();
+            EXPECT_NEAR(box.Center().x, highlight.Center().x, 0.5f) << when;
+            EXPECT_GE(box.x, highlight.x - 0.5f) << when;
+            EXPECT_LE(box.Max().x, highlight.Max().x + 0.5f) << when;
+            EXPECT_NEAR(label->GetColor().a, 1, 0.01f) << when;
+        }
+    }
 };
+
+// Behind the daily bonus the highlight already sits behind the tab of the page the scene opens on;
+// after that behind the selected tab, on every page and in every window shape.
+TEST_F(StartSceneWindows, TabHighlightSitsBehindItsOwnTab) {
+    ReturningPlayer();
+    DailyDay(3, false);
+    sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+    Window(540, 960);
+    StartSceneButtonManager* manager = Build();
+    Run(1.5);
+    ASSERT_TRUE(sp_->isDailyBonusPopupShowing);
+    ExpectHighlightBehind(2, "behind the daily bonus");
+    Window(1024, 768);
+    Run(0.2);
+    ExpectHighlightBehind(2, "behind the daily bonus, landscape");
+    Window(540, 960);
+    manager->_dailyBonusPopup->SetActive(false);
+    ASSERT_TRUE(RunUntilStarted());
+    Run(0.5);
+    ExpectHighlightBehind(2, "home");
+
+    struct Tab {
+        const char* name;
+        void (StartSceneButtonManager::*press)();
+        int tab;
+    };
+    const std::vector<Tab> tabs = {{"kitchen", &StartSceneButtonManager::KitchenButtonPressed, 3},
+                                   {"daily", &StartSceneButtonManager::DailyButtonPressed, 0},
+                                   {"missions", &StartSceneButtonManager::MissionsButtonPressed, 1},
+                                   {"home", &StartSceneButtonManager::HomeButtonPressed, 2}};
+    const std::vector<std::pair<int, int>> windows = {{540, 1170}, {768, 1024}, {1024, 768}, {540, 960}};
+    for (const Tab& tab : tabs) {
+        (manager->*tab.press)();
+        Run(1.0);
+        ExpectHighlightBehind(tab.tab, tab.name);
+        for (const auto& [width, height] : windows) {
+            Window(width, height);
+            Run(0.2);
+            ExpectHighlightBehind(tab.tab, std::string(tab.name) + " " + std::to_string(width) + "x" + std::to_string(height));
+        }
+    }
+    // A window resized while the highlight moves: it ends behind the tab it was moving to.
+    manager->KitchenButtonPressed();
+    Run(0.15);
+    Window(1024, 768);
+    Run(1.0);
+    ExpectHighlightBehind(3, "resized on the way");
+    Window(540, 960);
+}
 
 TEST_F(StartSceneWindows, MissionsPageFitsEveryWindowShape) {
     struct Shape {
