@@ -252,6 +252,8 @@ const std::vector<std::string_view>& LocalizedTerms::TermsUsedByText() {
         "UI/AutoMode",
         "UI/Privacy",
         "UI/LanguageUnavailable",
+        "UI/DailyCoins",
+        "UI/HowToEarnCoins",
     };
     return terms;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/Localization.h"
 #include "game/services/LocalizedTerms.h"
 #include "game/services/SoundManager.h"
 #include "game/services/TimeManager.h"
@@ -36,7 +37,7 @@ DiamondRewardPopupController* DiamondRewardPopupController::Create(loom::SceneOb
     loom::SceneObject* card = panel->Owner().Parent();
     card->AddComponent<NodeScaleOpenScript>();
 
-    loom::Text* title = loom::Widgets::CreateText(card, "Title", LocalizedTerms::UI::DailyBonus(), loom::Theme::kTextTitle,
+    loom::Text* title = loom::Widgets::CreateText(card, "Title", Localization::GetTranslation(kTitleTerm), loom::Theme::kTextTitle,
                                                   {720, 130}, palette.foreground, loom::TextAnchor::MiddleCenter, true);
     title->SetAutoSize(true, 36);
     title->SetRaycastTarget(false);

@@ -22,6 +22,8 @@ public:
     static constexpr std::string_view kTemplateName = "DiamondRewardPopup";
     static constexpr std::string_view kRewardTimestamp = "TMCheckSubcriptionLastTime";
     static constexpr int kCoinsPerFlyingCoin = 20;
+    // Its title: the coins of the days since the last collect, not the once-a-day bonus of the cards.
+    static constexpr std::string_view kTitleTerm = "UI/DailyCoins";
 
     int rewardValue = 100;  // set by the start screen before the popup starts
     loom::Handle<loom::Animator> _animator;

@@ -239,6 +239,45 @@ TEST_F(StartSceneRun, DailyCoinRewardPopupCollectsOnceAndTheNextRewardCountsFrom
     EXPECT_EQ(clock->ElapsedTimeForKey(TvConstants::kTMCheckSubcriptionLastTimeKey), 0);
 }
 
+// The once-a-day bonus and then the coins of the days away, one after the other: each popup has a
+// title of its own, in the player's language.
+TEST_F(StartSceneRun, DailyBonusAndDailyCoinRewardEachHaveTheirOwnTitle) {
+    for (TvConstants::Languages language : {TvConstants::Languages::en, TvConstants::Languages::de}) {
+        SCOPED_TRACE(TvConstants::LanguageName(language));
+        if (scene_.canvas) loom::Destroy(scene_.canvas);
+        driver_.RunFrames(1);
+        sp_->ChangeLanguageTo(language);
+        ReturningPlayer();
+        DailyDay(2, false);
+        sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+        Zv::TimeManager* clock = Zv::TimeManager::Instance();
+        const auto started = now_;
+        now_ -= std::chrono::hours(2 * 24 + 3);
+        clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
+        now_ = started;
+        StartSceneButtonManager* manager = Build();
+        Run(1.5);
+        ASSERT_TRUE(sp_->isDailyBonusPopupShowing);
+        auto title = [](loom::SceneObject* popup) -> std::string {
+            for (loom::Text* text : popup->GetComponentsInChildren<loom::Text>(true))
+                if (text->Owner().Name() == "Title") return text->GetText();
+            return {};
+        };
+        const std::string bonusTitle = title(manager->_dailyBonusPopup.Get());
+        EXPECT_EQ(bonusTitle, Localization::GetTranslation("UI/DailyBonus"));
+        manager->_dailyBonusPopup->SetActive(false);
+        Run(5.0);
+        auto* reward = loom::SceneObject::FindComponent<DiamondRewardPopupController>();
+        ASSERT_NE(reward, nullptr);
+        const std::string rewardTitle = title(&reward->Owner());
+        EXPECT_EQ(rewardTitle, Localization::GetTranslation(DiamondRewardPopupController::kTitleTerm));
+        EXPECT_FALSE(rewardTitle.empty());
+        EXPECT_NE(rewardTitle, bonusTitle);
+        reward->CollectButtonPressed();
+        ASSERT_TRUE(RunUntilStarted(3));
+    }
+}
+
 TEST_F(StartSceneRun, FirstLevelBeforeTheTutorialHidesTheTabBar) {
     sp_->SetTutorialFinished(false);
     DailyDay(0, false);
