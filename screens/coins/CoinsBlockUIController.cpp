@@ -14,10 +14,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/Localization.h"
 #include "game/services/SoundManager.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/main/TopMenuBarController.h"
+#include "screens/popups/ShowMessagePopupController.h"
 
 namespace {
 
@@ -231,4 +233,10 @@ void CoinsBlockUIController::ColorNormal() {
 
 void CoinsBlockUIController::ChangeCoinsParent(loom::Transform* parent) {
     if (coinsBtnTR && parent) coinsBtnTR->Owner().SetParent(&parent->Owner());
+}
+
+void CoinsBlockUIController::PlusPressed() {
+    if (Toolbox* toolbox = Toolbox::Instance())
+        if (SoundManager* sound = toolbox->soundManager.Get()) sound->PlayButtonSound();
+    if (ShowMessagePopupController* toast = _earnCoinsToast.Get()) toast->ShowMessage(Localization::GetTranslation(kEarnCoinsTerm));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
@@ -16,6 +17,7 @@ class SceneObject;
 class Text;
 class Transform;
 }  // namespace loom
+class ShowMessagePopupController;
 class StatePersister;
 
 // The coin counter of the top bar and the one path by which screen rewards reach the coin balance:
@@ -38,7 +40,10 @@ public:
     loom::Handle<loom::Transform> invisCoin;  // unused by the block's operations
     loom::Handle<loom::Text> coinsText;
     loom::Handle<loom::Transform> coinsBtnTR;
-    loom::Handle<loom::SceneObject> plus;     // unused by the block's operations
+    loom::Handle<loom::SceneObject> plus;     // the "+" badge beside the balance
+    // The toast under the counter that a press on the counter shows.
+    loom::Handle<ShowMessagePopupController> _earnCoinsToast;
+    static constexpr std::string_view kEarnCoinsTerm = "UI/HowToEarnCoins";
     // Pool of coin images (a rectangle and an image each); made on the block, with gold coins, when unset.
     loom::Handle<loom::ObjectPool> _coinPool;
     loom::Vec3 _defaultFinishObjectScale{1.1f, 1.1f, 1.1f};
@@ -65,6 +70,8 @@ public:
     void ColorNormal() override;
     loom::Transform* CoinIcon() const override;
     void ChangeCoinsParent(loom::Transform* parent);
+    // A press on the counter (its "+"): the button sound and, in the toast, how coins are earned.
+    void PlusPressed();
 
     int LastFlightCoins() const { return lastFlight_; }
     loom::ObjectPool* Pool() const { return _coinPool.Get(); }

@@ -15,11 +15,15 @@
 #include "screens/colors/ColorSchemeChanger.h"
 #include "screens/main/MainButtonController.h"
 #include "screens/main/TopMenuBarController.h"
+#include "screens/popups/ShowMessagePopupController.h"
 
 namespace ScreenWidgets {
 namespace {
 
 loom::RectTransform* RT(loom::SceneObject* o) { return o->TransformAs<loom::RectTransform>(); }
+
+// The coins toast's centre from the bar's: its top edge 20 units under the shown counter.
+constexpr float kEarnCoinsToastY = -125;
 
 void AnchorTop(loom::SceneObject* o, float x, float y) {
     loom::RectTransform* rt = RT(o);
@@ -112,6 +116,14 @@ TopBar BuildTopBar(loom::SceneObject* canvasRoot) {
     block->coinsText = number;
     block->coinsBtnTR = &pill->GetTransform();
     block->plus = &plus->Owner();
+    // A press anywhere on the counter answers with how coins are earned, in a toast under the bar.
+    auto* press = pill->Owner().AddComponent<UIButton>();
+    press->SetTintTransition(false);
+    press->objectsToScale.push_back(plus->Rect());
+    press->OnClick().Add([h = loom::Handle<CoinsBlockUIController>(block)] {
+        if (CoinsBlockUIController* b = h.Get()) b->PlusPressed();
+    });
+    block->_earnCoinsToast = ShowMessagePopupController::Build(root, kEarnCoinsToastY);
     out.coins = block;
     root->SetActive(true);
     return out;

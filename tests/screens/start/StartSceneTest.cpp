@@ -9,7 +9,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "screens/coins/CoinsBlockUIController.h"
 #include "screens/popups/DiamondRewardPopupController.h"
+#include "screens/popups/ShowMessagePopupController.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/daily/DailyViewController.h"
 #include "screens/main/MainButtonController.h"
@@ -275,6 +277,45 @@ TEST_F(StartSceneRun, DailyBonusAndDailyCoinRewardEachHaveTheirOwnTitle) {
         EXPECT_NE(rewardTitle, bonusTitle);
         reward->CollectButtonPressed();
         ASSERT_TRUE(RunUntilStarted(3));
+    }
+}
+
+// A press on the coin counter's "+", where it is drawn, answers with a toast under the counter that
+// says how coins are earned, in the player's language.
+TEST_F(StartSceneRun, PressOnTheCoinCounterTellsHowToEarnCoins) {
+    for (TvConstants::Languages language : {TvConstants::Languages::en, TvConstants::Languages::ru}) {
+        SCOPED_TRACE(TvConstants::LanguageName(language));
+        if (scene_.canvas) loom::Destroy(scene_.canvas);
+        driver_.RunFrames(1);
+        sp_->ChangeLanguageTo(language);
+        ReturningPlayer();
+        DailyDay(2, false);
+        ASSERT_NE(Build(), nullptr);
+        ASSERT_TRUE(RunUntilStarted());
+        Run(1.5);
+        auto* coins = loom::SceneObject::FindComponent<CoinsBlockUIController>();
+        ASSERT_NE(coins, nullptr);
+        ShowMessagePopupController* toast = coins->_earnCoinsToast.Get();
+        ASSERT_NE(toast, nullptr);
+        ASSERT_FALSE(toast->Shown());
+        const int balance = sp_->AllCoins();
+        const loom::Rect plus = coins->plus->TransformAs<loom::RectTransform>()->WorldBounds();
+        driver_.PointerDown(loom::Screen::ToTopLeft(plus.Center()));
+        driver_.RunFrames(1);
+        driver_.PointerUp(loom::Screen::ToTopLeft(plus.Center()));
+        driver_.RunFrames(2);
+        ASSERT_TRUE(toast->Shown());
+        EXPECT_EQ(toast->Message(), Localization::GetTranslation(CoinsBlockUIController::kEarnCoinsTerm));
+        EXPECT_FALSE(toast->Message().empty());
+        EXPECT_EQ(sp_->AllCoins(), balance);
+        // Under the counter and inside the screen.
+        const loom::Rect box = toast->_image->Rect()->WorldBounds();
+        const loom::Rect counter = coins->Owner().TransformAs<loom::RectTransform>()->WorldBounds();
+        EXPECT_LE(box.Max().y, counter.y);
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.Max().x, static_cast<float>(loom::Screen::Width()));
+        Run(2.5);
+        EXPECT_FALSE(toast->Shown());
     }
 }
 
