@@ -1,10 +1,11 @@
 #include "screens/kitchen/KitchenPictures.h"
 
 #include <cmath>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "game/kitchen/KitchenManager.h"
+#include "game/views/kit/PictureShelf.h"
 #include "game/views/kit/PopupKit.h"
 
 namespace KitchenPictures {
@@ -22,13 +23,6 @@ using PopupKit::Over;
 
 bool Known(int picture, int count) { return picture >= 0 && picture < count; }
 
-template <class Painter>
-loom::SpritePtr Cached(std::map<int, loom::SpritePtr>& cache, int picture, Painter paint) {
-    if (auto it = cache.find(picture); it != cache.end()) return it->second;
-    loom::SpritePtr painted = paint(picture);
-    cache.emplace(picture, painted);
-    return painted;
-}
 
 // An ellipse's signed distance, close enough for edges of a few pixels.
 float EllipseDistance(Vec2 p, Vec2 centre, Vec2 radii) {
@@ -112,31 +106,56 @@ loom::SpritePtr PaintDishPicture(int picture) {
     return loom::Sprite::Create("KitchenDish" + std::to_string(picture), PopupKit::Paint(kDishSize, kDishSize, shade));
 }
 
-loom::SpritePtr FramePicture(int picture) {
-    static std::map<int, loom::SpritePtr> cache;
-    if (!Known(picture, KitchenManager::kKitchenFramePicturesCount)) picture = KitchenManager::kNoPicture;
-    return Cached(cache, picture, PaintFrame);
+namespace {
+
+loom::SpritePtr PaintComponentFrame(int number) {
+    // A hollow tile in white (tinted by the look): a ring and, inside, a faint disc.
+    auto shade = [](float x, float y) {
+        constexpr float c = kComponentSize / 2.0f;
+        const Vec2 p{x, y};
+        Color out = Covered(Color(1, 1, 1, 0.22f), Coverage(CircleDistance(p, {c, c}, 62)));
+        return Over(Covered(Color(1, 1, 1, 0.9f), Coverage(std::fabs(CircleDistance(p, {c, c}, 72)) - 4)), out);
+    };
+    return loom::Sprite::Create("ComponentFrame" + std::to_string(number), PopupKit::Paint(kComponentSize, kComponentSize, shade));
 }
 
-loom::SpritePtr DishPicture(int picture) {
-    static std::map<int, loom::SpritePtr> cache;
-    if (!Known(picture, KitchenManager::kKitchenPicturesCount)) picture = KitchenManager::kNoPicture;
-    return Cached(cache, picture, PaintDishPicture);
+PictureShelf& Frames() {
+    static PictureShelf* shelf = new PictureShelf(PaintFrame);
+    return *shelf;
+}
+PictureShelf& Dishes() {
+    static PictureShelf* shelf = new PictureShelf(PaintDishPicture);
+    return *shelf;
+}
+PictureShelf& ComponentFrames() {
+    static PictureShelf* shelf = new PictureShelf(PaintComponentFrame);
+    return *shelf;
 }
 
-loom::SpritePtr ComponentFramePicture(int picture) {
-    static std::map<int, loom::SpritePtr> cache;
-    if (!Known(picture, KitchenManager::kComponentFramePicturesCount)) picture = KitchenManager::kNoPicture;
-    return Cached(cache, picture, [](int number) {
-        // A hollow tile in white (tinted by the look): a ring and, inside, a faint disc.
-        auto shade = [](float x, float y) {
-            constexpr float c = kComponentSize / 2.0f;
-            const Vec2 p{x, y};
-            Color out = Covered(Color(1, 1, 1, 0.22f), Coverage(CircleDistance(p, {c, c}, 62)));
-            return Over(Covered(Color(1, 1, 1, 0.9f), Coverage(std::fabs(CircleDistance(p, {c, c}, 72)) - 4)), out);
-        };
-        return loom::Sprite::Create("ComponentFrame" + std::to_string(number), PopupKit::Paint(kComponentSize, kComponentSize, shade));
-    });
+int FrameNumber(int picture) { return Known(picture, KitchenManager::kKitchenFramePicturesCount) ? picture : KitchenManager::kNoPicture; }
+int DishNumber(int picture) { return Known(picture, KitchenManager::kKitchenPicturesCount) ? picture : KitchenManager::kNoPicture; }
+int ComponentFrameNumber(int picture) {
+    return Known(picture, KitchenManager::kComponentFramePicturesCount) ? picture : KitchenManager::kNoPicture;
+}
+
+}  // namespace
+
+loom::SpritePtr FramePicture(int picture) { return Frames().Get(FrameNumber(picture)); }
+
+loom::SpritePtr DishPicture(int picture) { return Dishes().Get(DishNumber(picture)); }
+
+loom::SpritePtr ComponentFramePicture(int picture) { return ComponentFrames().Get(ComponentFrameNumber(picture)); }
+
+void PaintAhead(const KitchenManager::KitchenObject& kitchen) {
+    Frames().PaintAhead({FrameNumber(kitchen.frameSprite)});
+    Dishes().PaintAhead({DishNumber(kitchen.openedSprite)});
+    std::vector<int> frames, full;
+    for (const KitchenManager::DishComponent& component : kitchen.components) {
+        frames.push_back(ComponentFrameNumber(component.emptyPic));
+        full.push_back(component.fullPic);
+    }
+    ComponentFrames().PaintAhead(frames);
+    PopupKit::PaintComponentPicturesAhead(full);
 }
 
 }  // namespace KitchenPictures

@@ -104,6 +104,12 @@ void KitchenViewController::Start() { StartRoutine(StartPage()); }
 // database on its first frame: the page waits for it that long.
 loom::Routine KitchenViewController::StartPage() {
     if (!(Km() && Km()->IsDBLoaded())) co_await loom::NextFrame{};
+    // The page opens on the first kitchen: its pictures are painted on the painter thread beside
+    // the scene's first frame (drawn under the loading cover), and the page is filled on the next.
+    if (KitchenManager* km = Km(); km && NumberOfKitchens() > 0) {
+        KitchenPictures::PaintAhead(km->GetKitchenStruct(0));
+        co_await loom::NextFrame{};
+    }
     loom::RectTransform* container = _mainImageContainer.Get();
     const loom::RectTransform* page = Owner().TransformAs<loom::RectTransform>();
     const float pageWidth = page ? page->GetRect().width : 1080;

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Theme.h"
+#include "game/views/kit/PictureShelf.h"
 #include "engine/ui/Widgets.h"
 #include "game/services/SoundManager.h"
 #include "game/state/StatePersister.h"
@@ -144,14 +145,27 @@ loom::SpritePtr BannerTailPicture() {
     return loom::Sprite::Create("CheerBannerTail", Paint(kW, kH, shade));
 }
 
+namespace {
+
+// Painting takes milliseconds: each picture of a known number is painted once and kept (the word
+// only shapes the neutral tile of a number below 0).
+PictureShelf& ComponentPictures() {
+    static PictureShelf* shelf = new PictureShelf([](int picture) { return PaintComponentPicture(picture, {}); });
+    return *shelf;
+}
+
+}  // namespace
+
 loom::SpritePtr ComponentPicture(int picture, const std::string& word) {
-    // Painting takes milliseconds: each picture is painted once and kept.
-    static std::map<int, loom::SpritePtr> cache;
-    if (picture >= 0)
-        if (auto it = cache.find(picture); it != cache.end()) return it->second;
-    loom::SpritePtr painted = PaintComponentPicture(picture, word);
-    if (picture >= 0) cache.emplace(picture, painted);
-    return painted;
+    if (picture < 0) return PaintComponentPicture(picture, word);
+    return ComponentPictures().Get(picture);
+}
+
+void PaintComponentPicturesAhead(const std::vector<int>& pictures) {
+    std::vector<int> known;
+    for (int picture : pictures)
+        if (picture >= 0) known.push_back(picture);
+    ComponentPictures().PaintAhead(known);
 }
 
 loom::SpritePtr PaintComponentPicture(int picture, const std::string& word) {

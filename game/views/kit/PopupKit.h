@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/ShapeRasterizer.h"
@@ -60,6 +61,9 @@ loom::Color CheerColor(int level);
 // (a picture below 0 gets a neutral tile).
 // Painted once per picture number and kept (the word only matters for a picture below 0).
 loom::SpritePtr ComponentPicture(int picture, const std::string& word);
+// Hands the pictures of these numbers (those of 0 and above) to the painter thread, so a later
+// ComponentPicture finds them ready.
+void PaintComponentPicturesAhead(const std::vector<int>& pictures);
 // The painting itself, every call anew.
 loom::SpritePtr PaintComponentPicture(int picture, const std::string& word);
 // A confetti piece's picture (coloured, several shapes by `index`).
