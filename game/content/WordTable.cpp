@@ -1,7 +1,7 @@
 #include "game/content/WordTable.h"
 
 #include <algorithm>
-#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -17,12 +17,8 @@ std::uint64_t Mix(std::uint64_t value) {
     return value;
 }
 
-// The slot count for `words` entries: a power of two, at most about two thirds full.
-std::size_t CapacityFor(std::size_t words) {
-    std::size_t capacity = 16;
-    while (capacity * 2 < words * 3) capacity *= 2;
-    return capacity;
-}
+// The slot count for `words` entries: at most two thirds full.
+std::size_t CapacityFor(std::size_t words) { return std::max<std::size_t>(16, words + words / 2 + 2); }
 
 }  // namespace
 
@@ -46,63 +42,112 @@ std::uint64_t WordTable::Hash(std::string_view bytes) {
     return Mix(hash);
 }
 
+WordTable::Slot WordTable::KeyOf(std::string_view word, std::uint64_t hash) {
+    auto tag = static_cast<std::uint16_t>(hash >> 48);
+    if (tag == 0) tag = 1;
+    const std::uint64_t length = std::min<std::size_t>(word.size(), 255);
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, &tag, 2);
+    bytes[2] = static_cast<unsigned char>(length);
+    if (word.size() <= kInlineBytes) {
+        if (!word.empty()) std::memcpy(bytes + 4, word.data(), word.size());
+    } else {
+        std::memcpy(bytes + 4, word.data(), kLongHead);
+    }
+    Slot slot;
+    std::memcpy(&slot.head, bytes, 8);
+    std::memcpy(&slot.tail, bytes + 8, 8);
+    return slot;
+}
+
 void WordTable::Reset(std::size_t words) {
-    const std::size_t capacity = CapacityFor(words);
-    slots_.assign(capacity, Slot{});
-    mask_ = capacity - 1;
+    slots_.assign(CapacityFor(words), Slot{});
     size_ = 0;
     bytes_.clear();
 }
 
-void WordTable::Add(std::string_view word, std::uint32_t marks) {
-    if (slots_.empty()) Reset(0);
-    const std::uint64_t hash = Hash(word);
-    const std::uint32_t tag = TagOf(hash);
-    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-        Slot& slot = slots_[i];
-        if (slot.tag == 0) {
-            if (bytes_.size() + word.size() > UINT32_MAX) throw std::length_error("WordTable: word bytes past 4 GiB");
-            slot = Slot{tag, static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(word.size()), marks, {}};
-            if (!word.empty()) std::memcpy(slot.head, word.data(), std::min(word.size(), kInlineBytes));
-            bytes_.append(word);
-            ++size_;
-            if ((size_ + 1) * 3 > slots_.size() * 2) Grow();
-            return;
-        }
-        if (slot.tag == tag && Holds(slot, word)) {
-            slot.marks |= marks;
+bool WordTable::Holds(const Slot& slot, const Slot& key, std::string_view word) const {
+    if ((slot.head & ~kMarksMask) != key.head) return false;
+    if (word.size() <= kInlineBytes) return slot.tail == key.tail;
+    const auto offset = static_cast<std::uint32_t>(slot.tail);
+    const auto length = static_cast<std::uint32_t>(slot.tail >> 32);
+    return length == word.size() &&
+           std::memcmp(bytes_.data() + offset, word.data() + kLongHead, word.size() - kLongHead) == 0;
+}
+
+void WordTable::Place(const Slot& slot, std::uint64_t hash) {
+    const std::size_t capacity = slots_.size();
+    for (std::size_t i = Home(hash);; i = i + 1 == capacity ? 0 : i + 1) {
+        if (slots_[i].head == 0) {
+            slots_[i] = slot;
             return;
         }
     }
+}
+
+void WordTable::Add(std::string_view word, std::uint32_t marks) {
+    if (marks > kMarkBits) throw std::invalid_argument("WordTable: marks are 8 bits");
+    if (slots_.empty()) Reset(0);
+    const std::uint64_t hash = Hash(word);
+    const Slot key = KeyOf(word, hash);
+    const std::size_t capacity = slots_.size();
+    for (std::size_t i = Home(hash);; i = i + 1 == capacity ? 0 : i + 1) {
+        Slot& slot = slots_[i];
+        if (slot.head == 0) break;
+        if (Holds(slot, key, word)) {
+            slot.head |= static_cast<std::uint64_t>(marks) << 24;
+            return;
+        }
+    }
+    Slot added = key;
+    added.head |= static_cast<std::uint64_t>(marks) << 24;
+    if (word.size() > kInlineBytes) {
+        const std::size_t rest = word.size() - kLongHead;
+        if (bytes_.size() + rest > std::numeric_limits<std::uint32_t>::max() ||
+            word.size() > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("WordTable: word bytes past 4 GiB");
+        }
+        added.tail = static_cast<std::uint64_t>(bytes_.size()) | (static_cast<std::uint64_t>(word.size()) << 32);
+        bytes_.append(word.substr(kLongHead));
+    }
+    if ((size_ + 2) * 3 > capacity * 2) {
+        Grow();
+    }
+    Place(added, hash);
+    ++size_;
 }
 
 void WordTable::Grow() {
+    // Each word is hashed again from what its slot (and the shared block) keeps of it.
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.size() * 2, Slot{});
-    mask_ = slots_.size() - 1;
+    std::string word;
     for (const Slot& slot : old) {
-        if (slot.tag == 0) continue;
-        std::size_t i = Hash(WordAt(slot)) & mask_;
-        while (slots_[i].tag != 0) i = (i + 1) & mask_;
-        slots_[i] = slot;
+        if (slot.head == 0) continue;
+        unsigned char bytes[16];
+        std::memcpy(bytes, &slot.head, 8);
+        std::memcpy(bytes + 8, &slot.tail, 8);
+        const std::size_t length = bytes[2];
+        if (length <= kInlineBytes) {
+            word.assign(reinterpret_cast<const char*>(bytes + 4), length);
+        } else {
+            const auto offset = static_cast<std::uint32_t>(slot.tail);
+            const auto full = static_cast<std::uint32_t>(slot.tail >> 32);
+            word.assign(reinterpret_cast<const char*>(bytes + 4), kLongHead);
+            word.append(bytes_, offset, full - kLongHead);
+        }
+        Place(slot, Hash(word));
     }
-}
-
-bool WordTable::Holds(const Slot& slot, std::string_view word) const {
-    if (slot.length != word.size()) return false;
-    if (word.empty()) return true;
-    const std::size_t head = std::min(word.size(), kInlineBytes);
-    if (std::memcmp(slot.head, word.data(), head) != 0) return false;
-    return word.size() == head || std::memcmp(bytes_.data() + slot.offset + head, word.data() + head, word.size() - head) == 0;
 }
 
 std::uint32_t WordTable::Marks(std::string_view word) const {
     if (slots_.empty()) return 0;
     const std::uint64_t hash = Hash(word);
-    const std::uint32_t tag = TagOf(hash);
-    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+    const Slot key = KeyOf(word, hash);
+    const std::size_t capacity = slots_.size();
+    for (std::size_t i = Home(hash);; i = i + 1 == capacity ? 0 : i + 1) {
         const Slot& slot = slots_[i];
-        if (slot.tag == 0) return 0;
-        if (slot.tag == tag && Holds(slot, word)) return slot.marks;
+        if (slot.head == 0) return 0;
+        if (Holds(slot, key, word)) return static_cast<std::uint32_t>(slot.head >> 24) & kMarkBits;
     }
 }

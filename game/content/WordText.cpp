@@ -171,6 +171,33 @@ std::string WordText::ToUpper(std::string_view text, Languages language) { retur
 
 std::string WordText::ToLower(std::string_view text, Languages language) { return MapToString(text, language, false); }
 
+namespace {
+
+// The upper case of the two-byte sequence at pos as its two bytes (lead << 8 | trail) where it is
+// a Latin-1 or basic Cyrillic letter whose upper case is two bytes as well (the same in every
+// content language); 0 for anything else, which takes the general path.
+std::uint16_t UpperOfTwoBytes(std::string_view text, std::size_t pos) {
+    if (text.size() - pos < 2) return 0;
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const auto trail = static_cast<unsigned char>(text[pos + 1]);
+    if ((trail & 0xC0) != 0x80) return 0;
+    switch (lead) {
+        case 0xC3:  // U+00C0..U+00FF: à..þ less ÷ map 32 down; ÿ leaves the block
+            if (trail >= 0xA0 && trail <= 0xBE && trail != 0xB7) return static_cast<std::uint16_t>(0xC300 | (trail - 0x20));
+            if (trail < 0xA0 || trail == 0xB7) return static_cast<std::uint16_t>(0xC300 | trail);
+            return 0;
+        case 0xD0:  // U+0400..U+043F: а..п map 32 down, the capitals stay
+            return static_cast<std::uint16_t>(0xD000 | (trail >= 0xB0 ? trail - 0x20 : trail));
+        case 0xD1:  // U+0440..U+045F: р..я to U+0420..U+042F, ѐ..џ to U+0400..U+040F
+            if (trail <= 0x8F) return static_cast<std::uint16_t>(0xD000 | (trail + 0x20));
+            if (trail <= 0x9F) return static_cast<std::uint16_t>(0xD000 | (trail - 0x10));
+            return 0;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 std::optional<WordText::Mapped> WordText::ToUpperInto(std::string_view text, Languages language, std::span<char> out) {
     // The same mapping as ToUpper, with ASCII letters mapped in place: the lookups of the play
     // screen run it on every checked word.
@@ -184,6 +211,12 @@ std::optional<WordText::Mapped> WordText::ToUpperInto(std::string_view text, Lan
             if (size == out.size()) return std::nullopt;
             out[size++] = static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
             ++pos;
+        } else if (const auto mapped = UpperOfTwoBytes(text, pos)) {
+            // Latin-1 and basic Cyrillic letters, byte for byte, without decoding.
+            if (out.size() - size < 2) return std::nullopt;
+            out[size++] = static_cast<char>(mapped >> 8);
+            out[size++] = static_cast<char>(mapped & 0xFF);
+            pos += 2;
         } else {
             char32_t c = 0;
             std::size_t length = 0;

@@ -40,6 +40,13 @@ TEST(WordText, UpperAndLowerCaseFollowTheContentLanguage) {
         {Languages::sv, "åsna", "ÅSNA"},
         {Languages::es, "año", "AÑO"},
         {Languages::en, "Mixed 42!", "MIXED 42!"},
+        // Every two-byte Latin-1 and basic Cyrillic letter, and their neighbours outside the blocks.
+        {Languages::ru, "абвгдежзийклмноп", "АБВГДЕЖЗИЙКЛМНОП"},
+        {Languages::ru, "рстуфхцчшщъыьэюя", "РСТУФХЦЧШЩЪЫЬЭЮЯ"},
+        {Languages::ru, "ѐђѓєѕіїјљњћќѝўџ ѣ", "ЀЂЃЄЅІЇЈЉЊЋЌЍЎЏ Ѣ"},
+        {Languages::de, "÷×àáâãäåæçèéêëìí", "÷×ÀÁÂÃÄÅÆÇÈÉÊËÌÍ"},
+        {Languages::de, "îïðñòóôõöøùúûüýþ ÀÞ", "ÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ ÀÞ"},
+        {Languages::en, "\xC3(", "\xC3("},  // a lead byte without its trail stays as it is
     };
     for (const Case& c : upper) {
         EXPECT_EQ(WordText::ToUpper(c.lower, c.language), c.upper) << c.lower;
