@@ -398,8 +398,6 @@ public:
     // Number of crossword levels, written by the crossword database: 0 until it starts loading
     // (unknown), 1000 while it loads, then the number of levels loaded.
     int numberOfCrosswordsLevels = 0;
-    bool isDailyBonusPopupShowing = false;
-    bool startSceneCanContinueLoad = false;
     bool dailyWasOpened = false;
     int bonesSelected = 0;
     bool startLevelsLoaded = false;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/os/Log.h"
 #include "engine/os/Os.h"
 #include "engine/os/Random.h"
 #include "engine/runtime/SceneObject.h"
@@ -67,7 +69,6 @@ void DailyBonusPopupController::OnEnable() {
     if (loom::Animator* a = animator.Get(); a && a->IsInState("Disappear")) a->Play("Shown");
     if (auto* group = GetComponent<loom::CanvasGroup>()) group->SetAlpha(1);
     SubscribeCards(true);
-    if (_sp) _sp->isDailyBonusPopupShowing = true;
     for (CardDailyScript* card : {card1.Get(), card2.Get(), card3.Get()})
         if (card) card->ResetPicture();
     StopBar();
@@ -90,7 +91,24 @@ void DailyBonusPopupController::OnDisable() {
     SubscribeCards(false);
     StopBar();
     waitingForVideo_ = false;
-    if (_sp) _sp->isDailyBonusPopupShowing = false;
+    AnswerClosed();
+}
+
+void DailyBonusPopupController::OnDestroy() { AnswerClosed(); }
+
+void DailyBonusPopupController::Show(std::function<void()> onClosed) {
+    if (Owner().ActiveSelf()) Owner().SetActive(false);
+    AnswerClosed();  // an earlier opener still waiting (the popup under an inactive parent)
+    onClosed_ = std::move(onClosed);
+    Owner().SetActive(true);
+    if (!IsActiveAndEnabled()) {
+        loom::Log::Warning("DailyBonusPopup: not shown (under an inactive parent); its opener goes on");
+        AnswerClosed();
+    }
+}
+
+void DailyBonusPopupController::AnswerClosed() {
+    if (std::function<void()> answer = std::exchange(onClosed_, nullptr)) answer();
 }
 
 bool DailyBonusPopupController::BarShown() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Event.h"
@@ -23,6 +24,10 @@ class StatePersister;
 //
 // A video that is refused or that ends without its reward leaves the bonus as it was and moves on to
 // Collect, with the offer bar hidden; each request's answer is heard once.
+//
+// Whoever opens it through Show hears once that it has gone: deactivated after the collect, or
+// taken down with its scene. A popup that cannot show (its object is under an inactive parent)
+// answers at once.
 class DailyBonusPopupController : public loom::Component {
 public:
     enum class ButtonState : std::int32_t { Start = 0, x2 = 1, Collect = 2 };
@@ -36,6 +41,10 @@ public:
     static constexpr float kDeactivateDelay = 1.5f;
 
     ~DailyBonusPopupController() override;
+
+    // Activates the popup (from its start if it was open: the earlier opener hears it close first);
+    // `onClosed` is called once when it has gone from the screen.
+    void Show(std::function<void()> onClosed = nullptr);
 
     loom::Handle<loom::SceneObject> _mainPopupButton;  // the coins fly from here
     loom::Handle<BigButtonAnimationController> _buttonAnimationController;
@@ -65,8 +74,10 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    void AnswerClosed();
     void SubscribeCards(bool on);
     void ShowBar(bool shown);
     void StopBar();
@@ -88,4 +99,5 @@ private:
     std::uint64_t videoRequest_ = 0;
     std::uint64_t activation_ = 0;
     loom::Event<>::Token cardTokens_[3] = {0, 0, 0};
+    std::function<void()> onClosed_;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
+#include "engine/os/Log.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/tween/TweenTargets.h"
@@ -17,7 +19,6 @@
 #include "game/services/LocalizedTerms.h"
 #include "game/services/SoundManager.h"
 #include "game/services/TimeManager.h"
-#include "game/state/StatePersister.h"
 #include "game/views/kit/PopupColors.h"
 #include "game/views/kit/PopupKit.h"
 #include "game/views/small/DiamondGlareScript.h"
@@ -26,7 +27,8 @@
 #include "game/views/buttons/BigButtonAnimationController.h"
 #include "screens/main/ScreenWidgets.h"
 
-DiamondRewardPopupController* DiamondRewardPopupController::Create(loom::SceneObject* parent, int reward) {
+DiamondRewardPopupController* DiamondRewardPopupController::Create(loom::SceneObject* parent, int reward,
+                                                                   std::function<void()> onClosed) {
     const loom::Palette& palette = PopupColors::Shown();
     loom::SceneObject* root = loom::Widgets::CreateElement(parent, "DiamondRewardPopup", {1080, 1920});
     root->TransformAs<loom::RectTransform>()->SetAnchors({0, 0}, {1, 1});
@@ -85,6 +87,7 @@ DiamondRewardPopupController* DiamondRewardPopupController::Create(loom::SceneOb
     auto* animator = root->AddComponent<loom::Animator>();
     auto* popup = root->AddComponent<DiamondRewardPopupController>();
     popup->rewardValue = reward;
+    popup->onClosed_ = std::move(onClosed);
     popup->_animator = animator;
     popup->_coinsText = coins;
     popup->_buttonAnimationController = collect;
@@ -97,6 +100,10 @@ DiamondRewardPopupController* DiamondRewardPopupController::Create(loom::SceneOb
         if (self) self->CloseButtonPressed();
     });
     root->SetActive(true);
+    if (!popup->IsActiveAndEnabled()) {
+        loom::Log::Warning("DiamondRewardPopup: not shown (under an inactive parent); its opener goes on");
+        popup->AnswerClosed();
+    }
     return popup;
 }
 
@@ -136,6 +143,10 @@ void DiamondRewardPopupController::CloseAnimationCompleted() {
     if (_closing) loom::Destroy(&Owner());
 }
 
-void DiamondRewardPopupController::OnDisable() {
-    if (StatePersister* sp = PopupKit::Sp()) sp->startSceneCanContinueLoad = true;
+void DiamondRewardPopupController::OnDisable() { AnswerClosed(); }
+
+void DiamondRewardPopupController::OnDestroy() { AnswerClosed(); }
+
+void DiamondRewardPopupController::AnswerClosed() {
+    if (std::function<void()> answer = std::exchange(onClosed_, nullptr)) answer();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/runtime/Component.h"
@@ -15,8 +16,8 @@ class BigButtonAnimationController;
 // The daily coin reward popup of the start screen: shows `rewardValue` coins with a big collect
 // button. Collecting credits the coins through the coins block, restarts the reward's clock and
 // closes; closing without collecting credits nothing and leaves the clock, so the reward is offered
-// again. The popup destroys itself once closed, and leaving the screen (deactivated or destroyed)
-// lets the start screen's opening sequence go on.
+// again. The popup destroys itself once closed. Its opener hears once that it has left the screen
+// (closed, deactivated or destroyed), or at once when it cannot show (made under an inactive parent).
 class DiamondRewardPopupController : public loom::Component {
 public:
     static constexpr std::string_view kTemplateName = "DiamondRewardPopup";
@@ -30,8 +31,10 @@ public:
     loom::Handle<loom::Text> _coinsText;
     loom::Handle<BigButtonAnimationController> _buttonAnimationController;
 
-    // The popup under `parent` (a 1080 x 1920 canvas or an element stretched over one), active.
-    static DiamondRewardPopupController* Create(loom::SceneObject* parent, int rewardValue = 100);
+    // The popup under `parent` (a 1080 x 1920 canvas or an element stretched over one), active;
+    // `onClosed` is called once when it has left the screen.
+    static DiamondRewardPopupController* Create(loom::SceneObject* parent, int rewardValue = 100,
+                                                std::function<void()> onClosed = nullptr);
     // Registers Create as the object template kTemplateName (once).
     static void RegisterTemplate();
     // The coin sprites' factor for a reward: one coin in the air per 20 coins, never below 1.
@@ -46,7 +49,11 @@ public:
 protected:
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    void AnswerClosed();
+
     bool _closing = false;
+    std::function<void()> onClosed_;
 };

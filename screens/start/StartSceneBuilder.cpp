@@ -1,5 +1,6 @@
 #include "screens/start/StartSceneBuilder.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,8 +219,8 @@ void BuildPopups(SceneObject* popups, loom::Canvas* canvas, StartSceneButtonMana
     });
     manager->BindPopups(refs);
     HelpPopupBuilder::RegisterTemplate();
-    manager->hooks.showDiamondReward = [](SceneObject* container, int rewardValue) {
-        return DiamondRewardPopupController::Create(container, rewardValue) != nullptr;
+    manager->hooks.showDiamondReward = [](SceneObject* container, int rewardValue, std::function<void()> onClosed) {
+        return DiamondRewardPopupController::Create(container, rewardValue, std::move(onClosed)) != nullptr;
     };
     manager->hooks.showHelp = [](SceneObject* container, loom::Canvas* mainCanvas, int startPage) {
         HelpPopupBuilder::Open(container, mainCanvas, startPage);

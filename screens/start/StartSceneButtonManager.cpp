@@ -26,6 +26,7 @@
 #include "game/views/TutorialLightController.h"
 #include "game/services/ApplovinAdsManager.h"
 #include "screens/boot/SceneSwitcherController.h"
+#include "screens/bonus/DailyBonusPopupController.h"
 #include "game/views/ColorManager.h"
 #include "screens/daily/DailyViewController.h"
 #include "screens/help/HelpPopupBuilder.h"
@@ -207,15 +208,16 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
     co_await loom::WaitSeconds{1.0f};
     _sp->playingDailyLevel = false;
 
-    // The once-a-day bonus.
+    // The once-a-day bonus: the first page waits until its popup has gone.
     if (DailyBonusConditionsHold(*_sp, StatePersister::LocalDayOfYear(Now()))) {
         if (SceneSwitcherController* switcher = Switcher(); switcher && switcher->SceneHided())
             switcher->ShowScene(kBonusUncoverTime);
-        ShowDailyBonus();
+        auto bonusClosed = std::make_shared<bool>(false);
+        ShowDailyBonus([bonusClosed] { *bonusClosed = true; });
+        // (Awaitables holding a function are named first: the compiler mishandles such temporaries.)
+        loom::WaitUntil bonusGone{[bonusClosed] { return *bonusClosed; }};
+        co_await std::move(bonusGone);
     }
-    // (Awaitables holding a function are named first: the compiler mishandles such temporaries.)
-    loom::WaitWhile bonusShowing{[this] { return _sp && _sp->isDailyBonusPopupShowing; }};
-    co_await std::move(bonusShowing);
 
     // The first page.
     MeasureScreenWidth();
@@ -246,10 +248,10 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
     StartRoutine(DelayedMusic());
 
     if (!KitchenTutorial()) {
-        _sp->startSceneCanContinueLoad = true;
-        ProcessDailyCoinReward();
-        loom::WaitUntil canContinue{[this] { return !_sp || _sp->startSceneCanContinueLoad; }};
-        co_await std::move(canContinue);
+        auto rewardClosed = std::make_shared<bool>(false);
+        ProcessDailyCoinReward([rewardClosed] { *rewardClosed = true; });
+        loom::WaitUntil rewardGone{[rewardClosed] { return *rewardClosed; }};
+        co_await std::move(rewardGone);
     }
     co_await loom::NextFrame{};
 
@@ -294,22 +296,26 @@ loom::Routine StartSceneButtonManager::DelayedMusic() {
 
 // ---- Daily coin reward ---------------------------------------------------------------------------
 
-void StartSceneButtonManager::ProcessDailyCoinReward() {
+void StartSceneButtonManager::ProcessDailyCoinReward(std::function<void()> onClosed) {
     Zv::TimeManager* clock = Zv::TimeManager::Instance();
-    if (!clock || !_sp) return;
     const std::string_view key = TvConstants::kTMCheckSubcriptionLastTimeKey;
-    if (!clock->HasKey(key)) clock->ResetTimeStampForKey(key);
-    const int reward = DailyCoinReward(clock->ElapsedTimeForKey(key));
-    if (reward <= 0) return;
-    _sp->startSceneCanContinueLoad = false;
-    ShowDiamondRewardPopup(reward);
+    int reward = 0;
+    if (clock && _sp) {
+        if (!clock->HasKey(key)) clock->ResetTimeStampForKey(key);
+        reward = DailyCoinReward(clock->ElapsedTimeForKey(key));
+    }
+    if (reward <= 0) {
+        if (onClosed) onClosed();
+        return;
+    }
+    ShowDiamondRewardPopup(reward, std::move(onClosed));
 }
 
-void StartSceneButtonManager::ShowDiamondRewardPopup(int rewardValue) {
-    if (hooks.showDiamondReward && hooks.showDiamondReward(_popupContainer.Get(), rewardValue)) return;
+void StartSceneButtonManager::ShowDiamondRewardPopup(int rewardValue, std::function<void()> onClosed) {
+    if (hooks.showDiamondReward && hooks.showDiamondReward(_popupContainer.Get(), rewardValue, onClosed)) return;
     // Without the popup the reward stays stamped where it was and is offered on the next start.
     loom::Log::Warning(fmt::format("StartSceneButtonManager: no daily coin reward popup for {} coins", rewardValue));
-    if (_sp) _sp->startSceneCanContinueLoad = true;
+    if (onClosed) onClosed();
 }
 
 // ---- Daily countdown -----------------------------------------------------------------------------
@@ -714,8 +720,14 @@ void StartSceneButtonManager::OnTrippleTouchDetected() {
     if (loom::SceneObject* panel = _debugPanel.Get()) panel->SetActive(!panel->ActiveSelf());
 }
 
-void StartSceneButtonManager::ShowDailyBonus() {
-    if (loom::SceneObject* popup = _dailyBonusPopup.Get()) popup->SetActive(true);
+void StartSceneButtonManager::ShowDailyBonus(std::function<void()> onClosed) {
+    loom::SceneObject* popup = _dailyBonusPopup.Get();
+    if (DailyBonusPopupController* bonus = popup ? popup->GetComponent<DailyBonusPopupController>() : nullptr) {
+        bonus->Show(std::move(onClosed));
+        return;
+    }
+    if (popup) popup->SetActive(true);
+    if (onClosed) onClosed();  // nothing that could answer later: the start does not wait for it
 }
 
 void StartSceneButtonManager::ShowVideoRewardPopupIfAvailable() {

@@ -81,8 +81,9 @@ public:
         std::function<void()> kitchenUpdateKlichnik;
         // The help popup made inside the container, set up with the canvas and its first page.
         std::function<void(loom::SceneObject* container, loom::Canvas* canvas, int startPage)> showHelp;
-        // The daily coin reward popup made inside the container; false when none could be made.
-        std::function<bool(loom::SceneObject* container, int rewardValue)> showDiamondReward;
+        // The daily coin reward popup made inside the container, which calls `onClosed` once when it
+        // has gone; false when none could be made (then `onClosed` was not called).
+        std::function<bool(loom::SceneObject* container, int rewardValue, std::function<void()> onClosed)> showDiamondReward;
         // The video reward popup made inside the container.
         std::function<void(loom::SceneObject* container)> showVideoReward;
     } hooks;
@@ -139,7 +140,8 @@ public:
 
     // ---- Operations -----------------------------------------------------------------------------
     void OnMainButtonPressed(MainButtonController::State state);
-    void ShowDailyBonus();
+    // Opens the daily bonus popup; `onClosed` is called once when it has gone, at once when it cannot show.
+    void ShowDailyBonus(std::function<void()> onClosed = nullptr);
     void ShowVideoRewardPopupIfAvailable();
     void UpdateCoinsNumber();
     void UpdateDailyTimerTextAndCells();
@@ -148,7 +150,9 @@ public:
     // The screen changed its shape: the pages and the tab highlight take their places for the canvas's
     // new width (a slide under way ends at once).
     void Relayout();
-    void ProcessDailyCoinReward();
+    // Offers the daily coin reward when one is due; `onClosed` is called once when its popup has gone,
+    // at once when there is nothing to offer or no popup could show.
+    void ProcessDailyCoinReward(std::function<void()> onClosed = nullptr);
     void PlayButtonPressed();
     void DailyPlayButtonPressed();
 
@@ -192,7 +196,7 @@ private:
     void TriggerAppearance(Page page, Page old);
     void OpenMainButton();
     void CloseMainButton();
-    void ShowDiamondRewardPopup(int rewardValue);
+    void ShowDiamondRewardPopup(int rewardValue, std::function<void()> onClosed);
     void GoToMainScene();
     void PlayButtonSound();
     void PlaySliderSound();

@@ -63,7 +63,7 @@ protected:
     std::string Caption() { return Button()->ButtonText(); }
 
     void Open() {
-        popup_->Owner().SetActive(true);
+        popup_->Show([this] { ++closedAnswers_; });
         Run(0.6);  // the big button opens
     }
     // Start pressed, then the three cards roll to a stop.
@@ -77,6 +77,7 @@ protected:
     std::shared_ptr<FakeAdvertising> ads_;
     CoinsBlockUIController* coins_ = nullptr;
     DailyBonusPopupController* popup_ = nullptr;
+    int closedAnswers_ = 0;  // calls of the opener's answer
 };
 
 TEST(DailyCardPicturesTest, EveryDigitsRollEndsOnThatDigit) {
@@ -116,7 +117,7 @@ TEST_F(DailyBonusPopupTest, CardsRollToTheDigitsOfTheBonusOneAfterAnother) {
 TEST_F(DailyBonusPopupTest, WithoutAVideoTheRollGoesToCollectAndTheClaimCreditsOnce) {
     ads_->available = false;
     Open();
-    EXPECT_TRUE(sp_->isDailyBonusPopupShowing);
+    EXPECT_EQ(closedAnswers_, 0);
     EXPECT_EQ(popup_->State(), State::Start);
     EXPECT_EQ(Caption(), "UI/Start");
     EXPECT_EQ(popup_->_text->GetText(), "UI/StartDailyBonus");
@@ -138,9 +139,10 @@ TEST_F(DailyBonusPopupTest, WithoutAVideoTheRollGoesToCollectAndTheClaimCreditsO
     Run(0.5);
     EXPECT_TRUE(popup_->Owner().ActiveSelf());
     EXPECT_EQ(popup_->animator->CurrentState(), "Disappear");
+    EXPECT_EQ(closedAnswers_, 0);  // still on screen while it disappears
     Run(2);
     EXPECT_FALSE(popup_->Owner().ActiveSelf());
-    EXPECT_FALSE(sp_->isDailyBonusPopupShowing);
+    EXPECT_EQ(closedAnswers_, 1);
     EXPECT_EQ(sp_->AllCoins(), 100 + bonus);
 
     // Shown again, it starts over.
@@ -162,8 +164,10 @@ TEST_F(DailyBonusPopupTest, NoNetworkAtTheEndOfTheRollMeansNoOffer) {
 
 TEST_F(DailyBonusPopupTest, VideoOutcomesEndInCollectWithTheBarHidden) {
     enum class Road { Rewarded, Skipped, Failed, Refused };
+    int rounds = 0;
     for (Road road : {Road::Rewarded, Road::Skipped, Road::Failed, Road::Refused}) {
         SCOPED_TRACE(static_cast<int>(road));
+        ++rounds;
         ads_->available = true;
         ads_->requests.clear();
         sp_->SetAllCoins(100);
@@ -203,7 +207,47 @@ TEST_F(DailyBonusPopupTest, VideoOutcomesEndInCollectWithTheBarHidden) {
         EXPECT_EQ(sp_->AllCoins(), 100 + expected);
         Run(3);
         EXPECT_FALSE(popup_->Owner().ActiveSelf());
+        EXPECT_EQ(closedAnswers_, rounds);  // whatever the video did, the opener hears the close once
     }
+}
+
+TEST_F(DailyBonusPopupTest, OpenerHearsOnceWhenThePopupCannotShowIsShownAgainOrIsTakenDown) {
+    // Under an inactive parent it cannot show: the opener hears at once, and not again later.
+    loom::SceneObject* hidden = loom::SceneObject::Create("Hidden");
+    hidden->SetParent(Root(), false);
+    hidden->SetActive(false);
+    DailyBonusPopupController* unseen = DailyBonusPopupBuilder::Build(hidden);
+    ASSERT_NE(unseen, nullptr);
+    int unseenAnswers = 0;
+    unseen->Show([&unseenAnswers] { ++unseenAnswers; });
+    EXPECT_EQ(unseenAnswers, 1);
+    hidden->SetActive(true);
+    Run(0.2);
+    hidden->SetActive(false);
+    EXPECT_EQ(unseenAnswers, 1);
+
+    // Shown again while open: the first opener hears the close first, the second when it goes.
+    int first = 0, second = 0;
+    popup_->Show([&first] { ++first; });
+    Run(0.2);
+    popup_->Show([&second] { ++second; });
+    EXPECT_TRUE(popup_->Owner().ActiveSelf());
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    popup_->Owner().SetActive(false);
+    popup_->Owner().SetActive(true);  // shown without an opener: nobody to answer
+    popup_->Owner().SetActive(false);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+
+    // Taken down with its screen while open.
+    int third = 0;
+    popup_->Show([&third] { ++third; });
+    Run(0.2);
+    loom::Destroy(&popup_->Owner());
+    Run(0.1);
+    EXPECT_EQ(third, 1);
+    popup_ = nullptr;
 }
 
 TEST_F(DailyBonusPopupTest, OfferTimesOutIntoCollectWithTheUndoubledBonus) {

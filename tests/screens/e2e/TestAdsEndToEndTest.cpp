@@ -129,7 +129,6 @@ TEST_F(TestAdsEndToEndTest, DailyBonusDoubledByATestVideoClosedWithItsHotKey) {
 
     auto* manager = loom::SceneObject::FindComponent<StartSceneButtonManager>();
     ASSERT_NE(manager, nullptr);
-    sp->isDailyBonusPopupShowing = false;
     manager->ShowDailyBonus();
     auto* popup = loom::SceneObject::FindComponent<DailyBonusPopupController>();
     ASSERT_NE(popup, nullptr);

@@ -8,7 +8,9 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Templates.h"
 #include "engine/tween/Tween.h"
+#include "engine/runtime/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/views/buttons/BigButtonAnimationController.h"
 #include "game/views/ExcellentPopupController.h"
 #include "game/views/TutorialLightController.h"
@@ -118,8 +120,9 @@ TEST_F(PlayPopups, DailyRewardCreditsItsAmountOnceAndRestartsItsClock) {
     for (const RewardCase& c : cases) {
         SCOPED_TRACE(c.reward);
         Zv::TimeManager::Instance()->RemoveKey(DiamondRewardPopupController::kRewardTimestamp);
-        sp_->startSceneCanContinueLoad = false;
-        auto popup = loom::Handle<DiamondRewardPopupController>(DiamondRewardPopupController::Create(Root(), c.reward));
+        int answers = 0;
+        auto popup = loom::Handle<DiamondRewardPopupController>(
+            DiamondRewardPopupController::Create(Root(), c.reward, [&answers] { ++answers; }));
         Run(0.1);
         EXPECT_EQ(popup->_coinsText->GetText(), std::to_string(c.reward));
         const int before = sp_->AllCoins();
@@ -128,16 +131,19 @@ TEST_F(PlayPopups, DailyRewardCreditsItsAmountOnceAndRestartsItsClock) {
         EXPECT_EQ(sp_->AllCoins(), before + c.reward);
         EXPECT_EQ(coins_->LastFlightCoins(), c.flying);
         EXPECT_TRUE(Zv::TimeManager::Instance()->HasKey(DiamondRewardPopupController::kRewardTimestamp));
+        EXPECT_EQ(answers, 0);  // still on screen while it closes
         Run(0.5);
         EXPECT_FALSE(popup);  // destroyed once closed
-        EXPECT_TRUE(sp_->startSceneCanContinueLoad);
+        EXPECT_EQ(answers, 1);
         Run(2);  // the coins land
     }
 }
 
 TEST_F(PlayPopups, DailyRewardClosedWithoutCollectingPaysNothing) {
     const int before = sp_->AllCoins();
-    auto popup = loom::Handle<DiamondRewardPopupController>(DiamondRewardPopupController::Create(Root(), 100));
+    int answers = 0;
+    auto popup = loom::Handle<DiamondRewardPopupController>(
+        DiamondRewardPopupController::Create(Root(), 100, [&answers] { ++answers; }));
     Run(0.1);
     popup->CloseButtonPressed();
     popup->CollectButtonPressed();  // too late: the popup is closing
@@ -145,7 +151,33 @@ TEST_F(PlayPopups, DailyRewardClosedWithoutCollectingPaysNothing) {
     EXPECT_FALSE(popup);
     EXPECT_EQ(sp_->AllCoins(), before);
     EXPECT_FALSE(Zv::TimeManager::Instance()->HasKey(DiamondRewardPopupController::kRewardTimestamp));
-    EXPECT_TRUE(sp_->startSceneCanContinueLoad);
+    EXPECT_EQ(answers, 1);
+}
+
+TEST_F(PlayPopups, DailyRewardAnswersItsOpenerOnceWhenItCannotShowOrIsTakenDown) {
+    // Made under an inactive parent it never shows: the opener hears at once, and never again.
+    loom::SceneObject* hidden = loom::Widgets::CreateElement(Root(), "Hidden", {1080, 1920});
+    hidden->SetActive(false);
+    int unseen = 0;
+    auto popup = loom::Handle<DiamondRewardPopupController>(
+        DiamondRewardPopupController::Create(hidden, 100, [&unseen] { ++unseen; }));
+    EXPECT_EQ(unseen, 1);
+    hidden->SetActive(true);
+    Run(0.1);
+    popup->CloseButtonPressed();
+    Run(0.5);
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(unseen, 1);
+
+    // Taken down with its screen while open: the opener hears once.
+    int takenDown = 0;
+    popup = DiamondRewardPopupController::Create(Root(), 100, [&takenDown] { ++takenDown; });
+    Run(0.1);
+    EXPECT_EQ(takenDown, 0);
+    loom::Destroy(&popup->Owner());
+    Run(0.1);
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(takenDown, 1);
 }
 
 TEST_F(PlayPopups, DailyRewardTemplateBuildsThePopup) {

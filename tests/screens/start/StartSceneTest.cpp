@@ -2,6 +2,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,6 @@
 #include "screens/boot/ScreensToolbox.h"
 
 namespace {
-
-// Stands in for the daily bonus popup: shows itself as open while active.
-class BonusPopupStub : public loom::Component {
-protected:
-    void OnEnable() override { Toolbox::Instance()->statePersister->isDailyBonusPopupShowing = true; }
-};
 
 // ---- Rules ---------------------------------------------------------------------------------------
 
@@ -177,24 +172,56 @@ TEST_F(StartSceneRun, OpenPuzzleMakesTodaysCellThePressableLargerOne) {
     EXPECT_FALSE(sp_->TouchesEnabled());
 }
 
-TEST_F(StartSceneRun, DailyBonusHoldsTheStartRoutineWhileItShows) {
+TEST_F(StartSceneRun, DailyBonusHoldsTheStartRoutineUntilItsPopupHasGone) {
     ReturningPlayer();
     DailyDay(2, false);
     sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
     StartSceneButtonManager* manager = Build();
-    loom::SceneObject* popup = loom::SceneObject::Create("Bonus");
-    popup->SetActive(false);
-    popup->AddComponent<BonusPopupStub>();
-    manager->_dailyBonusPopup = popup;
+    loom::SceneObject* popup = manager->_dailyBonusPopup.Get();
+    ASSERT_NE(popup, nullptr);
     Run(1.1);
     ASSERT_TRUE(popup->ActiveSelf());
     Run(2.0);
     EXPECT_EQ(manager->CurrentViewState(), Page::Undefined);
     EXPECT_FALSE(sp_->startPreloadCompleted);
-    sp_->isDailyBonusPopupShowing = false;
+    popup->SetActive(false);  // gone (as after its collect)
     ASSERT_TRUE(RunUntilStarted());
     EXPECT_EQ(manager->CurrentViewState(), Page::Home);
     EXPECT_TRUE(sp_->startPreloadCompleted);
+}
+
+// A daily bonus that cannot show does not hold the start: none built, or a stand-in object without the
+// popup's controller, answers at once.
+TEST_F(StartSceneRun, DailyBonusThatCannotShowLetsTheStartGoOn) {
+    ReturningPlayer();
+    DailyDay(2, false);
+    sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+    StartSceneButtonManager* manager = Build();
+    loom::SceneObject* built = manager->_dailyBonusPopup.Get();
+    ASSERT_NE(built, nullptr);
+    manager->_dailyBonusPopup = loom::Handle<loom::SceneObject>();
+    ASSERT_TRUE(RunUntilStarted());
+    EXPECT_EQ(manager->CurrentViewState(), Page::Home);
+
+    int answers = 0;
+    loom::SceneObject* stand = loom::SceneObject::Create("Bonus");
+    stand->SetActive(false);
+    manager->_dailyBonusPopup = stand;
+    manager->ShowDailyBonus([&answers] { ++answers; });
+    EXPECT_TRUE(stand->ActiveSelf());
+    EXPECT_EQ(answers, 1);
+
+    // The built popup answers when it goes, once.
+    manager->_dailyBonusPopup = built;
+    manager->ShowDailyBonus([&answers] { ++answers; });
+    Run(0.2);
+    EXPECT_TRUE(built->ActiveSelf());
+    EXPECT_EQ(answers, 1);
+    built->SetActive(false);
+    built->SetActive(true);
+    built->SetActive(false);
+    EXPECT_EQ(answers, 2);
+    loom::Destroy(stand);
 }
 
 TEST_F(StartSceneRun, DailyCoinRewardOffersTwoDaysAndWaitsForThePopup) {
@@ -208,16 +235,58 @@ TEST_F(StartSceneRun, DailyCoinRewardOffersTwoDaysAndWaitsForThePopup) {
     now_ = started;
     StartSceneButtonManager* manager = Build();
     std::vector<int> offered;
-    manager->hooks.showDiamondReward = [&offered](loom::SceneObject* container, int value) {
+    std::function<void()> answer;
+    manager->hooks.showDiamondReward = [&](loom::SceneObject* container, int value, std::function<void()> onClosed) {
         EXPECT_NE(container, nullptr);
         offered.push_back(value);
+        answer = std::move(onClosed);
         return true;
     };
     Run(5.0);
     ASSERT_EQ(offered, std::vector<int>{400});
     EXPECT_FALSE(manager->StartRoutineFinished());  // held until the popup goes away
-    sp_->startSceneCanContinueLoad = true;
+    ASSERT_TRUE(answer);
+    answer();
     EXPECT_TRUE(RunUntilStarted(0.5));
+}
+
+TEST_F(StartSceneRun, DailyCoinRewardWithoutAPopupLetsTheStartGoOn) {
+    ReturningPlayer();
+    DailyDay(2, false);
+    Zv::TimeManager* clock = Zv::TimeManager::Instance();
+    const auto started = now_;
+    now_ -= std::chrono::hours(2 * 24 + 3);
+    clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
+    now_ = started;
+    StartSceneButtonManager* manager = Build();
+    int offers = 0;
+    manager->hooks.showDiamondReward = [&offers](loom::SceneObject*, int, std::function<void()>) {
+        ++offers;
+        return false;  // none could be made
+    };
+    EXPECT_TRUE(RunUntilStarted());
+    EXPECT_EQ(offers, 1);
+
+    // Asked straight, each way answers exactly once: nothing due, no popup, a popup that closes.
+    int answers = 0;
+    clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
+    manager->ProcessDailyCoinReward([&answers] { ++answers; });
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(answers, 1);
+    now_ += std::chrono::hours(25);
+    manager->ProcessDailyCoinReward([&answers] { ++answers; });
+    EXPECT_EQ(offers, 2);
+    EXPECT_EQ(answers, 2);
+    manager->hooks.showDiamondReward = [](loom::SceneObject* container, int value, std::function<void()> onClosed) {
+        return DiamondRewardPopupController::Create(container, value, std::move(onClosed)) != nullptr;
+    };
+    manager->ProcessDailyCoinReward([&answers] { ++answers; });
+    auto* popup = loom::SceneObject::FindComponent<DiamondRewardPopupController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(answers, 2);
+    popup->CloseButtonPressed();
+    Run(0.5);
+    EXPECT_EQ(answers, 3);
 }
 
 TEST_F(StartSceneRun, DailyCoinRewardPopupCollectsOnceAndTheNextRewardCountsFromTheCollect) {
@@ -415,7 +484,6 @@ TEST_F(StartSceneRun, ReturningPlayerGetsTheDailyBonusPopupAndTheMenuOpens) {
     EXPECT_FALSE(manager->_dailyBonusPopup->ActiveSelf());
     Run(1.2);
     EXPECT_TRUE(manager->_dailyBonusPopup->ActiveSelf());
-    EXPECT_TRUE(sp_->isDailyBonusPopupShowing);
     EXPECT_EQ(manager->CurrentViewState(), Page::Undefined);  // held by the popup
 
     ASSERT_NE(manager->_menu.Get(), nullptr);
