@@ -256,7 +256,7 @@ TEST_F(StartSceneWindows, TabHighlightSitsBehindItsOwnTab) {
     Window(540, 960);
     StartSceneButtonManager* manager = Build();
     Run(1.5);
-    ASSERT_TRUE(sp_->isDailyBonusPopupShowing);
+    ASSERT_TRUE(manager->_dailyBonusPopup->ActiveSelf());
     ExpectHighlightBehind(2, "behind the daily bonus");
     Window(1024, 768);
     Run(0.2);

@@ -328,7 +328,7 @@ TEST_F(StartSceneRun, DailyBonusAndDailyCoinRewardEachHaveTheirOwnTitle) {
         now_ = started;
         StartSceneButtonManager* manager = Build();
         Run(1.5);
-        ASSERT_TRUE(sp_->isDailyBonusPopupShowing);
+        ASSERT_TRUE(manager->_dailyBonusPopup->ActiveSelf());
         auto title = [](loom::SceneObject* popup) -> std::string {
             for (loom::Text* text : popup->GetComponentsInChildren<loom::Text>(true))
                 if (text->Owner().Name() == "Title") return text->GetText();
