@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace loom {
 
@@ -26,6 +27,17 @@ public:
 
 private:
     double now_ = 0;
+};
+
+// The device's date and time, the one wall clock of the game: the system clock, unless the current
+// engine was given another (Engine::SetWallClock: tests set the instant they run at, and it goes with
+// their engine). Read on the main thread.
+class WallClock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    using Source = std::function<TimePoint()>;
+
+    static TimePoint Now();
 };
 
 }  // namespace loom

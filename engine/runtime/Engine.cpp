@@ -68,6 +68,11 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
+WallClock::TimePoint WallClock::Now() {
+    // Without any engine the system clock, without making the process-wide engine for it.
+    return Engine::HasCurrent() ? Engine::Current().WallNow() : std::chrono::system_clock::now();
+}
+
 void Engine::SetStep(double seconds) {
     if (seconds > 0) config_.step = seconds;
 }

@@ -84,6 +84,11 @@ public:
     // next frame's delta includes it (up to maxDeltaTime). Ignored on a real clock.
     void AdvanceClock(double seconds);
 
+    // The wall clock of this engine (WallClock::Now reads the current engine's): the system clock
+    // unless set; an empty source restores it.
+    void SetWallClock(WallClock::Source source) { wallClock_ = std::move(source); }
+    WallClock::TimePoint WallNow() const { return wallClock_ ? wallClock_() : std::chrono::system_clock::now(); }
+
     // Application events: delivered at once to every enabled component on an active object and to
     // the subscribers of the matching event. Repeating the current state does nothing.
     void SendPause(bool paused);
@@ -198,6 +203,7 @@ private:
     std::unique_ptr<IPlatform> platform_;
     std::unique_ptr<IClock> clock_;
     ManualClock* manualClock_ = nullptr;
+    WallClock::Source wallClock_;
     TimeState time_;
     InputState input_;
 

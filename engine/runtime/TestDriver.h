@@ -49,6 +49,8 @@ public:
     void Quit() { engine_.SendQuit(); }
     // The clock moves on without a frame (the next frame's delta is clamped to the maximum delta).
     void AdvanceTime(double seconds) { engine_.AdvanceClock(seconds); }
+    // The wall clock the game reads while this driver lives (WallClock::Now).
+    void SetWallClock(WallClock::Source source) { engine_.SetWallClock(std::move(source)); }
 
 private:
     Engine engine_;

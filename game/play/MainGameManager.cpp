@@ -32,6 +32,7 @@
 #include "game/views/WordsViewController.h"
 #include "game/kitchen/KitchenManager.h"
 #include "game/play/PlayScreen.h"
+#include "engine/runtime/Clock.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ double MainGameManager::UnixTimeStamp(std::chrono::system_clock::time_point time
     return std::chrono::duration<double>(time.time_since_epoch()).count();
 }
 
-double MainGameManager::TimeIntervalSince1970() { return UnixTimeStamp(std::chrono::system_clock::now()); }
+double MainGameManager::TimeIntervalSince1970() { return UnixTimeStamp(loom::WallClock::Now()); }
 
 loom::Vec2 MainGameManager::PointOnCircle(float radius, float angleDegree) {
     const float a = angleDegree * kPi / 180.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/os/Log.h"
 #include "engine/os/Os.h"
+#include "engine/runtime/Clock.h"
 
 void APLNotifications::Initialize() {
     if (!initialized_) {
@@ -47,7 +48,7 @@ loom::Routine APLNotifications::PermissionRoutine() {
 }
 
 std::chrono::system_clock::time_point APLNotifications::Now() const {
-    return clock_ ? clock_() : std::chrono::system_clock::now();
+    return loom::WallClock::Now();
 }
 
 int APLNotifications::ScheduleNotification(std::string_view alertBody, std::chrono::system_clock::time_point fireDate) {

@@ -14,7 +14,6 @@
 class APLNotifications : public Zv::ZvSingleton<APLNotifications> {
 public:
     using Callback = std::function<void(bool allowed)>;
-    using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
     static constexpr std::string_view kAndroidChannelIDKey = "DefaultChannelTavolin";
     static constexpr std::string_view kCategoryIdentifier = "category_a";
@@ -39,8 +38,7 @@ public:
     int ScheduleNotification(std::string_view alertBody, std::chrono::seconds timeOffset);
     void CancelAllNotifications();
 
-    // The wall clock of "now" for the fire times (the system clock unless set).
-    void SetClock(WallClock clock) { clock_ = std::move(clock); }
+    // "Now" of the fire times: the engine's wall clock.
     std::chrono::system_clock::time_point Now() const;
 
     static void ResetInitializedForTesting() { initialized_ = false; }
@@ -49,6 +47,5 @@ private:
     loom::Routine PermissionRoutine();
 
     Callback _authorizationCallback;
-    WallClock clock_;
     static inline bool initialized_ = false;
 };

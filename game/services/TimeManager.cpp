@@ -8,6 +8,7 @@
 #include "engine/prefs/SecurePreferences.h"
 #include "game/services/NtpClient.h"
 #include "game/services/RSettings.h"
+#include "engine/runtime/Clock.h"
 
 namespace Zv {
 
@@ -164,7 +165,7 @@ std::string TimeManager::GetKeyForDeviceTimeStamp(std::string_view key) {
 }
 
 int TimeManager::TimeIntervalSince1970() const {
-    return UnixTimeStamp(clock_ ? clock_() : std::chrono::system_clock::now());
+    return UnixTimeStamp(loom::WallClock::Now());
 }
 
 int TimeManager::UnixTimeStamp(std::chrono::system_clock::time_point time) {

@@ -14,7 +14,7 @@
 namespace Zv {
 
 // The game's only clock. Timed features store a named timestamp here when their period starts and
-// later ask how many seconds have passed or are left. Device time is the UTC wall clock in whole Unix
+// later ask how many seconds have passed or are left. Device time is the engine's wall clock (loom::WallClock) in whole Unix
 // seconds; the corrected time adds an offset measured once per run against network time. Until the
 // offset is known (IsReady) resets are queued and elapsed times read -1.
 //
@@ -22,8 +22,6 @@ namespace Zv {
 // "zv.tm.kts" + name and "zv.tm.kdt". Times are signed 32-bit seconds. Main thread only.
 class TimeManager : public ZvSingleton<TimeManager> {
 public:
-    using DeviceClock = std::function<std::chrono::system_clock::time_point()>;
-
     // The default of the remote switch "UseServerTime": off, so that a game without a remote
     // configuration runs on the device clock and needs no network.
     static constexpr bool USE_SERVER_TIME = false;
@@ -75,8 +73,6 @@ public:
     // Becoming ready with a server time and a device time (-1: none / now).
     void InitTimeManagerWithServerTimeValue(int serverTimestamp, int deviceTimestamp);
 
-    // The device clock (the system clock unless set; tests inject one).
-    void SetDeviceClock(DeviceClock clock) { clock_ = std::move(clock); }
     // The UDP port of the servers (123 unless set; tests use a responder on a free port).
     void SetNtpPort(std::uint16_t port) { ntpPort_ = port; }
     std::uint16_t NtpPort() const { return ntpPort_; }
@@ -93,7 +89,6 @@ private:
     int _serverTimeDelta = 0;
     std::vector<std::string> _delayedResetKeys;
 
-    DeviceClock clock_;
     std::uint16_t ntpPort_ = 123;
     static inline bool defaultsRegistered_ = false;
 };

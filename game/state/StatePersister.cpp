@@ -11,6 +11,7 @@
 #include "engine/prefs/SecurePreferences.h"
 #include "engine/runtime/SceneObject.h"
 #include "game/state/Toolbox.h"
+#include "engine/runtime/Clock.h"
 
 namespace {
 
@@ -71,10 +72,8 @@ void StatePersister::Awake() {
 
 // ---- Clock ------------------------------------------------------------------------------------
 
-void StatePersister::SetClock(Clock clock) { clock_ = std::move(clock); }
-
 std::chrono::system_clock::time_point StatePersister::Now() const {
-    return clock_ ? clock_() : std::chrono::system_clock::now();
+    return loom::WallClock::Now();
 }
 
 int StatePersister::LocalDayOfYear(std::chrono::system_clock::time_point time) {

@@ -58,13 +58,11 @@ class StatePersister : public loom::Component {
 public:
     using Languages = TvConstants::Languages;
     using ColorSchemeSetting = TvConstants::ColorSchemeSetting;
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     StatePersister();
     ~StatePersister() override;
 
-    // The wall clock used for the local dates of the state (the system clock unless set).
-    void SetClock(Clock clock);
+    // "Now" of the local dates of the state: the engine's wall clock.
     std::chrono::system_clock::time_point Now() const;
     // Local day of the year (1 to 366) of `time`.
     static int LocalDayOfYear(std::chrono::system_clock::time_point time);
@@ -481,7 +479,6 @@ private:
     bool shareSheetTakesFocus_ = false;
 
     std::optional<double> unsavedSince_;  // unscaled time the pending save is counted from
-    Clock clock_;
     SystemLanguageSource systemLanguage_;
     std::uint64_t sceneChangedToken_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Theme.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
+#include "engine/runtime/Clock.h"
 
 ColorManager::ColorManager()
     : lightColor(loom::Theme::LightColor()),
@@ -33,7 +34,7 @@ ColorManager::Scheme ColorManager::CurrentScheme(const StatePersister* sp) {
         case Scheme::Dark: return Scheme::Dark;
         case Scheme::Auto: break;
     }
-    const std::time_t t = std::chrono::system_clock::to_time_t(sp->Now());
+    const std::time_t t = std::chrono::system_clock::to_time_t(loom::WallClock::Now());
     std::tm local{};
     localtime_r(&t, &local);
     // Light from the hour after the dark time's end (09:00) up to the dark time's start (21:00).

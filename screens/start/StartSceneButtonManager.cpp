@@ -38,6 +38,7 @@
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartPage.h"
 #include "screens/boot/ScreensToolbox.h"
+#include "engine/runtime/Clock.h"
 
 using Page = TvConstants::StartSceneViewState;
 using KitchenTutorialState = TvConstants::KitchenTutorialState;
@@ -173,9 +174,7 @@ void StartSceneButtonManager::OnAdFinished() {
 }
 
 std::chrono::system_clock::time_point StartSceneButtonManager::Now() const {
-    if (clock_) return clock_();
-    if (_sp) return _sp->Now();
-    return std::chrono::system_clock::now();
+    return loom::WallClock::Now();
 }
 
 bool StartSceneButtonManager::KitchenTutorial() const {

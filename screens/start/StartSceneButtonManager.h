@@ -34,7 +34,6 @@ class StatePersister;
 class StartSceneButtonManager : public loom::Component {
 public:
     using Page = TvConstants::StartSceneViewState;
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     static constexpr int kPages = 4;
     static constexpr int kSecondsPerDay = 86400;
@@ -115,9 +114,6 @@ public:
     void BindPopups(const PopupRefs& refs);
     // The page in a slot (null when none is registered there).
     StartPage* PageAt(Page page) const;
-
-    // The wall clock of the countdown (the state object's clock unless set).
-    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     // ---- Rules, also used by tests --------------------------------------------------------------
     // The once-a-day bonus may open today (`today`: the local day of the year).
@@ -219,6 +215,5 @@ private:
     bool startFinished_ = false;
     bool leaving_ = false;
     int highlightedTab_ = -1;
-    Clock clock_;
     std::vector<std::unique_ptr<StartPage>> pages_;  // in tab order
 };

@@ -4,6 +4,7 @@
 
 #include "game/content/TvConstants.h"
 #include "game/state/StatePersister.h"
+#include "engine/runtime/Engine.h"
 
 namespace testsupport {
 
@@ -14,10 +15,11 @@ inline std::chrono::system_clock::time_point FixedNow() {
 }
 
 // The look and the clock a test draws and runs under, so that nothing follows the hour, the date or
-// the time zone of the run: the light look (not "auto") and the fixed instant.
+// the time zone of the run: the light look (not "auto") and the fixed instant on the wall clock of the
+// current engine (the test's own).
 inline void FixLookAndClock(StatePersister& sp,
                             TvConstants::ColorSchemeSetting look = TvConstants::ColorSchemeSetting::Light) {
-    sp.SetClock(FixedNow);
+    loom::Engine::Current().SetWallClock(FixedNow);
     sp.SetColorChemeSetting(look);
 }
 

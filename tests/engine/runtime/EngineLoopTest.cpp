@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -298,6 +301,30 @@ TEST(EngineLoop, CurrentEngineIsTheLastLiveOneWhateverTheOrderOfTeardown) {
     EXPECT_EQ(&loom::Engine::Current(), &first->GetEngine());
     first->RunSeconds(0.5);
     EXPECT_EQ(first->GetEngine().FrameCount(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineLoop, WallClockFollowsTheCurrentEngineAndGoesWithIt) {
+    using std::chrono::system_clock;
+    const auto fixed = system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    auto outer = std::make_unique<loom::TestDriver>();
+    outer->SetWallClock([fixed] { return fixed; });
+    EXPECT_EQ(loom::WallClock::Now(), fixed);
+    outer->RunFrames(3);  // frames do not move it
+    EXPECT_EQ(loom::WallClock::Now(), fixed);
+    {
+        loom::TestDriver inner;  // a fresh engine reads the system clock
+        const auto before = system_clock::now();
+        const auto read = loom::WallClock::Now();
+        EXPECT_GE(read, before);
+        EXPECT_LE(read, system_clock::now());
+    }
+    EXPECT_EQ(loom::WallClock::Now(), fixed);  // back to the outer engine's
+    outer->SetWallClock({});
+    EXPECT_NE(loom::WallClock::Now(), fixed);
 }
 
 }  // namespace

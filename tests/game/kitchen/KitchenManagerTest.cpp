@@ -9,6 +9,7 @@
 #include "game/content/TaggedJson.h"
 #include "game/services/TimeManager.h"
 #include "tests/game/kitchen/KitchenFixture.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ protected:
     KitchenCookingTest() {
         Zv::TimeManager::ResetForTesting();
         clock_ = Zv::TimeManager::Instance();
-        clock_->SetDeviceClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
+        loom::Engine::Current().SetWallClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
     }
     ~KitchenCookingTest() override {
         engine_.Shutdown();

@@ -11,6 +11,7 @@
 #include "game/services/TextCase.h"
 #include "game/services/TimeManager.h"
 #include "tests/game/state/StateFixture.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ protected:
     PriceFactorTest() {
         TimeManager::ResetForTesting();
         clock_ = TimeManager::Instance();
-        clock_->SetDeviceClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
+        loom::Engine::Current().SetWallClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
         offers_ = loom::SceneObject::Create("Offers")->AddComponent<SpecialOfferManager>();
     }
     ~PriceFactorTest() override { TimeManager::ResetForTesting(); }

@@ -7,6 +7,7 @@
 #include "game/services/TimeManager.h"
 #include "game/state/NotificationSchedule.h"
 #include "tests/game/state/StateFixture.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         APLNotifications::ResetForTesting();
         APLNotifications::ResetInitializedForTesting();
         clock_ = TimeManager::Instance();
-        clock_->SetDeviceClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
+        loom::Engine::Current().SetWallClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
         clock_->InitTimeManagerWithServerTimeValue(-1, -1);
         loom::Log::SetDebugBuild(false);  // the shipped build's return times
     }
@@ -114,11 +115,30 @@ TEST_F(GameNotifications, KitchenAndDailyThresholds) {
     }
 }
 
+TEST_F(GameNotifications, OneWallClockMovesTheStateTheGameClockAndTheFireTimes) {
+    using std::chrono::system_clock;
+    APLNotifications* notifications = APLNotifications::Instance();
+    ASSERT_NE(notifications, nullptr);
+    const auto at = [](int unix) { return system_clock::time_point(std::chrono::seconds(unix)); };
+    for (const int unix : {1'700'000'000, 1'700'000'000 + 86'400, 1'800'000'000}) {
+        now_ = unix;
+        EXPECT_EQ(Sp().Now(), at(unix));
+        EXPECT_EQ(clock_->TimeIntervalSince1970(), unix);
+        EXPECT_EQ(notifications->Now(), at(unix));
+    }
+    // The state's local day and the game clock's elapsed time move together.
+    now_ = 1'700'000'000;
+    const int day = StatePersister::LocalDayOfYear(Sp().Now());
+    clock_->ResetTimeStampForKey("TMDailyQuestSolvedLastTime");
+    now_ += 86'400;
+    EXPECT_EQ(StatePersister::LocalDayOfYear(Sp().Now()), day + 1);
+    EXPECT_EQ(clock_->ElapsedTimeForKey("TMDailyQuestSolvedLastTime"), 86'400);
+}
+
 TEST_F(GameNotifications, BeforeTheClockIsReadyTheWholeTimesAreUsed) {
     auto kitchens = std::vector<KitchenFact>{Cooking("soup", 500, 100)};
     clock_->ResetTimeStampForKey("TMDailyQuestSolvedLastTime");
     auto* fresh = loom::SceneObject::Create("Clock")->AddComponent<TimeManager>();  // not ready
-    fresh->SetDeviceClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
     const auto planned = NotificationSchedule::Build(*fresh, kitchens, L::en, false);
     ASSERT_EQ(planned.size(), 4u);
     EXPECT_EQ(planned[0].fireAfterSeconds, 500);
@@ -151,7 +171,6 @@ TEST_F(GameNotifications, ChannelPermissionAndPosting) {
     EXPECT_TRUE(Sp().NotificationsEnabledByUser());
     EXPECT_TRUE(Sp().NotificationsEnabledInSystem());
 
-    notifications->SetClock([this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
     Sp().SetLocalNotifications();
     auto scheduled = loom::Notifications::Scheduled();
     ASSERT_EQ(scheduled.size(), 2u);

@@ -16,6 +16,7 @@
 #include "game/services/NtpClient.h"
 #include "game/services/RSettings.h"
 #include "tests/support/LoopbackUdpPeer.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
         TimeManager::ResetForTesting();
         TimeManager::ResetDefaultsRegisteredForTesting();
         clock_ = TimeManager::Instance();
-        clock_->SetDeviceClock([this] { return system_clock::time_point(milliseconds(nowMillis_)); });
+        loom::Engine::Current().SetWallClock([this] { return system_clock::time_point(milliseconds(nowMillis_)); });
         updated_ = [this](TimeManager*) { ++raised_; };
         TimeManager::OnTimeManagerUpdated += updated_;
     }

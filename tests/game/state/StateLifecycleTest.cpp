@@ -8,6 +8,7 @@
 #include "game/services/RSettings.h"
 #include "game/services/TimeManager.h"
 #include "tests/game/state/StateFixture.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
     }
     void At(TimePoint now) {
         now_ = now;
-        Sp().SetClock([this] { return now_; });
+        loom::Engine::Current().SetWallClock([this] { return now_; });
     }
     TimePoint now_{};
 };

@@ -23,6 +23,7 @@
 #include "screens/main/ScreenWidgets.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/screens/bonus/FakeAdvertising.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class DailyBonusPopupTest : public ScreensFixture {
 protected:
     DailyBonusPopupTest() {
         loom::Random::Seed(7);
-        sp_->SetClock([] { return LocalNoon(2024, 3, 1); });
+        loom::Engine::Current().SetWallClock([] { return LocalNoon(2024, 3, 1); });
         sp_->SetAllCoins(100);
         coins_ = ScreenWidgets::BuildTopBar(Root()).coins;
         Zv::ApplovinAdsManager::ResetForTesting();

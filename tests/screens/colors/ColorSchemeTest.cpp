@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "screens/colors/ColorSchemeChanger.h"
 #include "tests/screens/ScreensFixture.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
         local.tm_sec = 0;
         local.tm_isdst = -1;
         const auto at = std::chrono::system_clock::from_time_t(std::mktime(&local));
-        sp_->SetClock([at] { return at; });
+        loom::Engine::Current().SetWallClock([at] { return at; });
     }
 };
 

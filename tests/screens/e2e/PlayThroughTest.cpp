@@ -54,6 +54,7 @@
 #include "screens/start/StartSceneButtonManager.h"
 #include "tests/screens/e2e/PlayThroughFixture.h"
 #include "tests/support/TestPictures.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST_F(PlayThrough, NewPlayerFindsTheFirstKitchenAndFollowsItsTutorialToTheEnd) 
     ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
     ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
     auto now = std::chrono::system_clock::now();
-    Zv::TimeManager::Instance()->SetDeviceClock([&now] { return now; });
+    loom::Engine::Current().SetWallClock([&now] { return now; });
     // The player's progress up to level 14: the first tutorial done, two of the kitchen's three
     // words found on their levels.
     KitchenManager* km = Toolbox::Instance()->kitchenManager.Get();

@@ -22,6 +22,7 @@
 #include "screens/popups/SettingsPictures.h"
 #include "screens/popups/SettingsPopupBuilder.h"
 #include "tests/screens/ScreensFixture.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(SettingsColourCycle, FirstPressTakesTheOtherLookThenLightAutoDark) {
 // its picture and caption, and every screen told once a press.
 TEST_F(SettingsPopupTest, ColourSwitchFromAutoOnALightScreen) {
     sp_->SetColorChemeSetting(Scheme::Auto);
-    sp_->SetClock([] { return testsupport::FixedNow(); });
+    loom::Engine::Current().SetWallClock([] { return testsupport::FixedNow(); });
     const bool lightNow = sp_->GetCurrentColorScheme() == Scheme::Light;
     Open();
     EXPECT_EQ(Shown(settings_->_lightSwitcherImage), Switch(SettingsPictures::Automatic));

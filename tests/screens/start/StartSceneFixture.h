@@ -18,6 +18,7 @@
 #include "screens/start/StartSceneButtonManager.h"
 #include "tests/screens/ScreensFixture.h"
 #include "tests/support/TestPictures.h"
+#include "engine/runtime/Engine.h"
 
 // A fresh data folder made before the state object reads its store (the clock's stamps are saved).
 struct FreshDataFolder {
@@ -41,12 +42,9 @@ protected:
         loom::DontDestroyOnLoad(&sp_->Owner());
         canvas_->Owner().SetActive(false);  // the fixture's own canvas is not used here
         now_ = LocalTime(2026, 6, 14, 16, 54, 51);  // 25509 s before midnight
-        sp_->SetClock([this] { return now_; });
+        loom::Engine::Current().SetWallClock([this] { return now_; });
         Zv::TimeManager::ResetForTesting();  // the previous test's engine destroyed its clock
-        if (Zv::TimeManager* clock = Zv::TimeManager::Instance()) {
-            clock->SetDeviceClock([this] { return now_; });
-            clock->Initialize();
-        }
+        if (Zv::TimeManager* clock = Zv::TimeManager::Instance()) clock->Initialize();
         GameScenes::Register();
         GameScenes::EnsurePersistentObjects();  // the scene switcher, its cover not shown
         driver_.RunFrames(1);                   // the state object's first frame (first start, clock)
