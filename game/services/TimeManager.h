@@ -14,9 +14,9 @@
 namespace Zv {
 
 // The game's only clock. Timed features store a named timestamp here when their period starts and
-// later ask how many seconds have passed or are left. Device time is the engine's wall clock (loom::WallClock) in whole Unix
-// seconds; the corrected time adds an offset measured once per run against network time. Until the
-// offset is known (IsReady) resets are queued and elapsed times read -1.
+// later ask how many seconds have passed or are left. Device time is the engine's wall clock
+// (loom::WallClock) in whole Unix seconds; the corrected time adds an offset measured once per run
+// against network time. Until the offset is known (IsReady) resets are queued and elapsed times read -1.
 //
 // Timestamps and the highest device time seen live in the enciphering preference store under
 // "zv.tm.kts" + name and "zv.tm.kdt". Times are signed 32-bit seconds. Main thread only.
