@@ -13,10 +13,13 @@
 #include <string>
 #include <thread>
 
+#include <time.h>
+
 #include "core/helpers/GUIDMapper.h"
 #include "engine/os/Log.h"
 #include "engine/os/Paths.h"
 #include "engine/prefs/PreferenceStorage.h"
+#include "engine/render/Presentation.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/TestDriver.h"
@@ -83,10 +86,21 @@ void PlaySceneFrame(benchmark::State& state) {
         const bool started = StartPlayScene(driver);
         if (!started) state.SkipWithError("the play scene did not start");
         driver.RunSeconds(3);  // the letters in place, the bar slid in
+        const std::int64_t keptBefore = loom::Presentation::Install(driver.GetEngine()).Renderer().FramesKept();
+        timespec cpu0{}, cpu1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
         for (auto _ : state) {
             driver.RunFrames(1);
-            if (path == Path::Window) benchmark::DoNotOptimize(platform->Device().Capture());
+            if (path == Path::Window) benchmark::DoNotOptimize(platform->Device().Frame());
         }
+        // Every thread's time: the CPU-based GL rasterises on threads of its own.
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+        const double processMs = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+        state.counters["process_cpu_ms"] = processMs / static_cast<double>(state.iterations());
+        // A window skips frames that would draw what it shows: every timed frame must have been drawn.
+        const std::int64_t kept = loom::Presentation::Install(driver.GetEngine()).Renderer().FramesKept() - keptBefore;
+        if (kept > 0) state.SkipWithError("the window kept frames instead of drawing them");
+        state.counters["draw_calls"] = platform->Device().DrawCalls();
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(platform->Device().Raw(), &info);
         state.SetLabel(std::string(info.name ? info.name : "?") + " renderer, " + std::to_string(platform->Device().Width()) +

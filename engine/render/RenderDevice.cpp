@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 
 namespace loom {
 namespace {
@@ -60,17 +61,31 @@ void RenderDevice::CreateTarget(int width, int height) {
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("Render: cannot start video: ") + SDL_GetError());
+    // With no display, read-backs are how frames leave the window: a frame buffer with an alpha
+    // channel has the layout they read (without one, each read converts every pixel).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen") {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    }
     std::unique_ptr<RenderDevice> d(new RenderDevice());
     d->epoch_ = NextEpoch();
     d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d->window_) throw std::runtime_error(std::string("Render: cannot open a window: ") + SDL_GetError());
+    // Draw calls queue up and go to the GPU together (what SDL does by default when it picks the
+    // renderer; said here so that a renderer named by the environment batches too).
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!d->renderer_) {
         presentation_log::Info("Render: no accelerated renderer, drawing in software");
         d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!d->renderer_) throw std::runtime_error(std::string("Render: cannot create a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    d->software_ = SDL_GetRendererInfo(d->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
     d->RefreshSize();
     return d;
@@ -259,11 +274,11 @@ void RenderDevice::Submit(DrawList& list) {
     };
     for (const auto& it : items) {
         const DrawVertex* v = verts.data() + it.firstVertex;
-        if (DrawAsQuads(it, v, idx.data() + it.firstIndex, flush)) continue;
+        if (software_ && DrawAsQuads(it, v, idx.data() + it.firstIndex, flush)) continue;
         SDL_Rect src;
         SDL_FRect dst;
         SDL_RendererFlip flip;
-        if (AsRectCopy(v, it.vertexCount, idx.data() + it.firstIndex, it.indexCount, it.texture, src, dst, flip)) {
+        if (software_ && AsRectCopy(v, it.vertexCount, idx.data() + it.firstIndex, it.indexCount, it.texture, src, dst, flip)) {
             flush();
             SDL_Texture* raw = it.texture->Raw();
             SDL_SetTextureColorMod(raw, v[0].r, v[0].g, v[0].b);
@@ -291,20 +306,31 @@ void RenderDevice::Present() {
     else SDL_RenderFlush(renderer_);
 }
 
-SurfacePtr RenderDevice::Capture() const {
+SDL_Surface* RenderDevice::ReadFrame() const {
     SDL_RenderFlush(renderer_);
-    if (target_) return SurfacePtr(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0));
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
-        SDL_FreeSurface(s);
+    if (target_) return target_;
+    if (readBack_ && readSerial_ == drawSerial_) return readBack_.get();
+    if (!readBack_ || readBack_->w != width_ || readBack_->h != height_) {
+        readBack_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width_), std::max(1, height_), 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!readBack_) return nullptr;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_->pixels, readBack_->pitch) != 0) {
+        readSerial_ = 0;
         return nullptr;
     }
-    return SurfacePtr(s);
+    readSerial_ = drawSerial_;
+    return readBack_.get();
+}
+
+const SDL_Surface* RenderDevice::Frame() const { return ReadFrame(); }
+
+SurfacePtr RenderDevice::Capture() const {
+    SDL_Surface* frame = ReadFrame();
+    return SurfacePtr(frame ? SDL_DuplicateSurface(frame) : nullptr);
 }
 
 Color RenderDevice::PixelAt(int x, int y) const {
-    SurfacePtr s = Capture();
+    const SDL_Surface* s = ReadFrame();
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return Color::Clear();
     auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
     Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
@@ -312,8 +338,8 @@ Color RenderDevice::PixelAt(int x, int y) const {
 }
 
 bool RenderDevice::SavePng(const std::filesystem::path& path) const {
-    SurfacePtr s = Capture();
-    if (!s || IMG_SavePNG(s.get(), path.string().c_str()) != 0) {
+    SDL_Surface* s = ReadFrame();
+    if (!s || IMG_SavePNG(s, path.string().c_str()) != 0) {
         presentation_log::Error("Render: could not save " + path.string() + ": " + IMG_GetError());
         return false;
     }
@@ -321,8 +347,8 @@ bool RenderDevice::SavePng(const std::filesystem::path& path) const {
 }
 
 bool RenderDevice::SaveJpeg(const std::filesystem::path& path, int quality) const {
-    SurfacePtr s = Capture();
-    if (!s || IMG_SaveJPG(s.get(), path.string().c_str(), std::clamp(quality, 1, 100)) != 0) {
+    SDL_Surface* s = ReadFrame();
+    if (!s || IMG_SaveJPG(s, path.string().c_str(), std::clamp(quality, 1, 100)) != 0) {
         presentation_log::Error("Render: could not save " + path.string() + ": " + IMG_GetError());
         return false;
     }

@@ -64,7 +64,11 @@ public:
     // Counts every change to the pixels drawn (clear, submit, a new or resized target).
     std::uint64_t DrawSerial() const { return drawSerial_; }
 
-    // Read-back of the last drawn frame.
+    // The last drawn frame as ARGB8888 pixels, read back at most once per drawn frame into a buffer the
+    // device keeps (a headless device hands its own surface): valid until the next draw, resize or read
+    // that finds a new frame. nullptr when the renderer cannot read its pixels.
+    const SDL_Surface* Frame() const;
+    // A copy of the last drawn frame that stays the caller's.
     SurfacePtr Capture() const;
     Color PixelAt(int x, int y) const;
     bool SavePng(const std::filesystem::path& path) const;
@@ -79,6 +83,10 @@ public:
     void AddShape(DrawList& list, ShapeKind kind, const Mat2x3& toScreen, Rect local, float cornerRadius,
                   float border, Color color, const FillSpec& fill = {});
     int CachedShapeCount() const { return static_cast<int>(shapes_.size()); }
+    // Whether SDL's software renderer draws (headless, or a window without an accelerated renderer).
+    // It fills rectangles many times faster than it draws triangles, so images are drawn piece by
+    // piece there; an accelerated renderer gets whole batches of triangles instead.
+    bool IsSoftware() const { return software_; }
     // Changes whenever textures made earlier may have become invalid (a device made anew at an old
     // address, a recreated headless surface); objects caching textures compare it.
     unsigned Epoch() const { return epoch_; }
@@ -86,6 +94,7 @@ public:
 private:
     RenderDevice() = default;
     void CreateTarget(int width, int height);
+    SDL_Surface* ReadFrame() const;
     const Texture* Shape(int kind, int size, int border);
     static constexpr std::uint32_t kMaxQuadsPerItem = 9;  // a nine-sliced image
     // Draws the item piece by piece when it is made of axis-aligned quads (calling `before` first);
@@ -96,6 +105,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // headless only
     int width_ = 0, height_ = 0;
+    bool software_ = true;
     int drawCalls_ = 0;
     std::uint64_t drawSerial_ = 0;
     unsigned epoch_ = 0;
@@ -105,6 +115,8 @@ private:
     std::list<ShapeKey> shapeUse_;  // most recently used first
     std::vector<DrawVertex> scratchVertices_;
     std::vector<int> scratchIndices_;
+    mutable SurfacePtr readBack_;        // windowed only
+    mutable std::uint64_t readSerial_ = 0;  // the draw serial readBack_ holds
 };
 
 }  // namespace loom

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -189,6 +192,50 @@ TEST(TextRasterizer, WrapsAlignsAndFindsLinks) {
     Vec2 size = TextRasterizer::Measure("Hello", style);
     EXPECT_GT(size.x, 20);
     EXPECT_GT(size.y, 15);
+}
+
+// A window's frame is read back into a buffer the device keeps: read again only after something was
+// drawn, each read showing the latest frame, while a captured copy stays as it was.
+TEST(RenderDevice, WindowReadBackFollowsEachDrawnFrame) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "video already started on another driver";
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<RenderDevice> dev;
+    try {
+        dev = RenderDevice::CreateWindowed("read-back", 64, 48);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no window on the offscreen driver: " << e.what();
+    }
+    auto draw = [&](Color background, Color square) {
+        DrawList list;
+        dev->Clear(background);
+        dev->AddShape(list, ShapeKind::Rectangle, Screen(dev->Height()), {8, 8, 16, 16}, 0, 0, square);
+        dev->Submit(list);
+        dev->Present();
+    };
+    auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+    };
+    const Color red = Color::FromHex(0xff0000), blue = Color::FromHex(0x0000ff), green = Color::FromHex(0x00ff00);
+    draw(red, green);
+    const SDL_Surface* first = dev->Frame();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->w, dev->Width());
+    EXPECT_TRUE(near(dev->PixelAt(40, 10), red));
+    EXPECT_TRUE(near(dev->PixelAt(15, dev->Height() - 15), green));  // y up in local units
+    EXPECT_EQ(dev->Frame(), first);  // nothing drawn since: the same buffer, not read again
+    SurfacePtr copy = dev->Capture();
+    ASSERT_TRUE(copy);
+
+    draw(blue, red);
+    const SDL_Surface* second = dev->Frame();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(near(dev->PixelAt(40, 10), blue));
+    EXPECT_TRUE(near(dev->PixelAt(15, dev->Height() - 15), red));
+    const Uint32 kept = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(copy->pixels) + 10 * copy->pitch)[40];
+    EXPECT_EQ(kept & 0xffffffu, 0xff0000u);  // the copy still shows the first frame
 }
 
 }  // namespace
