@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/WordText.h"
 #include "game/services/Localization.h"
 #include "game/views/buttons/BigButtonAnimationController.h"
 #include "game/views/buttons/UIButton.h"
@@ -76,8 +78,33 @@ void Coin(SceneObject* p, Vec2 at, float size) {
 }
 
 // A circle of letters with a trail over three of them.
+// The example the pictures spell, in the player's language: four letters on the circle, a word of
+// three of them and another word of the same letters (the extra word).
+struct Example {
+    std::vector<std::string> letters;
+    std::string word, extra;
+};
+Example ExampleWords() {
+    Example e;
+    for (char32_t c : WordText::Decode(Localization::GetTranslation("Help/ExampleLetters"))) {
+        std::string letter;
+        WordText::AppendUtf8(letter, c);
+        e.letters.push_back(letter);
+    }
+    while (e.letters.size() < 4) e.letters.push_back("");
+    e.word = Localization::GetTranslation("Help/ExampleWord");
+    e.extra = Localization::GetTranslation("Help/ExampleExtraWord");
+    return e;
+}
+std::string LetterOf(const std::string& word, std::size_t index) {
+    const std::u32string letters = WordText::Decode(word);
+    std::string letter;
+    if (index < letters.size()) WordText::AppendUtf8(letter, letters[index]);
+    return letter;
+}
+
 void PageSwipe(SceneObject* p, const Ink& ink) {
-    const char* letters[] = {"C", "A", "T", "S"};
+    const Example example = ExampleWords();
     const Vec2 centre{0, -20};
     Image* ring = Shape(p, "Ring", {380, 380}, centre, ink.fg.WithAlpha(0.12f), ShapeKind::Ellipse);
     ink.colors->AddSoft(ring, 0.12f);
@@ -93,14 +120,15 @@ void PageSwipe(SceneObject* p, const Ink& ink) {
         Image* seg = Shape(p, "Trail", {len, 26}, mid, ink.accent, ShapeKind::RoundedRectangle, 13);
         seg->GetTransform().SetLocalRotationZ(std::atan2(b.y - a.y, b.x - a.x) * 57.2958f);
     }
-    for (int i = 0; i < 4; ++i) Bone(p, ink, letters[i], at[i]);
+    for (int i = 0; i < 4; ++i) Bone(p, ink, example.letters[static_cast<std::size_t>(i)], at[i]);
     Image* word = Shape(p, "Word", {220, 70}, {0, 230}, ink.accent, ShapeKind::RoundedRectangle, 35);
-    Letter(&word->Owner(), "CAT", {0, 0}, 46, Color::White(), {220, 70});
+    Letter(&word->Owner(), example.word, {0, 0}, 46, Color::White(), {220, 70});
 }
 
 // A small crossword with one word just opened.
 void PageCrossword(SceneObject* p, const Ink& ink) {
-    const std::string across[] = {"C", "A", "T", "", ""};
+    const std::string word = ExampleWords().word;
+    const std::string across[] = {LetterOf(word, 0), LetterOf(word, 1), LetterOf(word, 2), "", ""};
     for (int i = 0; i < 5; ++i) Cell(p, ink, {-168.0f + 84.0f * static_cast<float>(i), 60}, across[i]);
     const std::string down[] = {"", "", ""};
     for (int i = 0; i < 3; ++i) Cell(p, ink, {0, -24.0f - 84.0f * static_cast<float>(i)}, down[i]);
@@ -118,7 +146,7 @@ void Box(SceneObject* p, const Ink& ink, Vec2 at) {
 
 void PageExtraWords(SceneObject* p, const Ink& ink) {
     Image* word = Shape(p, "Word", {250, 80}, {-150, 40}, ink.accent, ShapeKind::RoundedRectangle, 40);
-    Letter(&word->Owner(), "ACT", {0, 0}, 50, Color::White(), {250, 80});
+    Letter(&word->Owner(), ExampleWords().extra, {0, 0}, 50, Color::White(), {250, 80});
     Text* arrow = Letter(p, "\xE2\x86\x92", {40, 40}, 90, ink.fg, {120, 120});
     ink.colors->_textsToBeBlack.push_back(arrow);
     Box(p, ink, {210, 20});
@@ -141,7 +169,7 @@ void Bulb(SceneObject* p, const Ink& ink, Vec2 at) {
 
 void PageHint(SceneObject* p, const Ink& ink) {
     Bulb(p, ink, {-170, 10});
-    for (int i = 0; i < 4; ++i) Cell(p, ink, {60.0f + 84.0f * static_cast<float>(i), 0}, i == 0 ? "B" : "");
+    for (int i = 0; i < 4; ++i) Cell(p, ink, {60.0f + 84.0f * static_cast<float>(i), 0}, i == 0 ? LetterOf(ExampleWords().extra, 0) : "");
 }
 
 void PageSuperHint(SceneObject* p, const Ink& ink) {
@@ -149,13 +177,14 @@ void PageSuperHint(SceneObject* p, const Ink& ink) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
             Cell(p, ink, {-20.0f + 84.0f * static_cast<float>(c), 80.0f - 84.0f * static_cast<float>(r)},
-                 (r == 1 && c == 2) ? "E" : "");
+                 (r == 1 && c == 2) ? LetterOf(ExampleWords().word, 1) : "");
     Shape(p, "Pick", {100, 100}, {148, -4}, ink.accent.WithAlpha(0.4f), ShapeKind::RoundedRectangle, 16, 6);
 }
 
 void PageShuffle(SceneObject* p, const Ink& ink) {
-    Bone(p, ink, "T", {-220, 0});
-    Bone(p, ink, "A", {220, 0});
+    const Example example = ExampleWords();
+    Bone(p, ink, example.letters[0], {-220, 0});
+    Bone(p, ink, example.letters[1], {220, 0});
     Image* button = Shape(p, "Shuffle", {170, 170}, {0, 0}, ink.accent, ShapeKind::Ellipse);
     Letter(&button->Owner(), "\xE2\x87\x84", {0, 0}, 100, Color::White(), {170, 170});
 }

@@ -1,5 +1,6 @@
 #include "screens/menu/MenuBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/WordText.h"
 #include "game/services/Localization.h"
 #include "game/views/buttons/UIButton.h"
 #include "game/views/ColorManager.h"
@@ -166,14 +168,19 @@ MenuController* Build(SceneObject* parent, loom::Canvas* mainCanvas) {
                                             ShapeKind::Ellipse);
     ring->SetRaycastTarget(false);
     colors->AddSoft(ring, 0.07f);
-    const char* letters[] = {"W", "O", "R", "D", "S"};
-    for (int i = 0; i < 5; ++i) {
-        const float a = 1.5708f + static_cast<float>(i) * 1.2566f;
-        Image* bone = loom::Widgets::CreateShape(wheel, "Bone", {84, 84}, palette.darkColor, ShapeKind::Ellipse);
+    // The word for words in the player's language, a letter a bone; the bones shrink to keep apart.
+    const std::u32string letters = WordText::Decode(Localization::GetTranslation("UI/HomeRingWord"));
+    const float count = static_cast<float>(std::max<std::size_t>(letters.size(), 1));
+    const float boneSize = std::min(84.0f, 0.85f * 6.2831853f * 100 / count);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const float a = 1.5708f + static_cast<float>(i) * 6.2831853f / count;
+        Image* bone = loom::Widgets::CreateShape(wheel, "Bone", {boneSize, boneSize}, palette.darkColor, ShapeKind::Ellipse);
         bone->Rect()->SetAnchoredPosition({100 * std::cos(a), 100 * std::sin(a)});
         bone->SetRaycastTarget(false);
         colors->_imagesToBeBlack.push_back(bone);
-        Text* letter = Label(&bone->Owner(), letters[i], 46, {84, 84}, palette.lightColor);
+        std::string text;
+        WordText::AppendUtf8(text, letters[i]);
+        Text* letter = Label(&bone->Owner(), text, 46 * boneSize / 84, {boneSize, boneSize}, palette.lightColor);
         colors->_textsToBeWhite.push_back(letter);
     }
 

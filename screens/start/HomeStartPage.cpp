@@ -1,5 +1,6 @@
 #include "screens/start/HomeStartPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/WordText.h"
+#include "game/services/Localization.h"
 #include "game/services/LocalizedTerms.h"
 #include "game/views/ColorManager.h"
 #include "screens/colors/StartSceneColorSchemeChanger.h"
@@ -56,14 +59,19 @@ SceneObject* Logo(SceneObject* parent, const std::string& name, Color tile, Colo
 void LetterRing(SceneObject* parent, StartSceneColorSchemeChanger* colors) {
     const auto palette = ColorManager::Palette();
     SceneObject* ring = W::CreateElement(parent, "LetterRing", {560, 560}, {0, 30});
-    const std::string letters = "WORDS";
+    // The word for words in the player's language, a letter a bone; the bones shrink to keep apart.
+    const std::u32string letters = WordText::Decode(Localization::GetTranslation("UI/HomeRingWord"));
     const float radius = 175;
+    const float count = static_cast<float>(std::max<std::size_t>(letters.size(), 1));
+    const float boneSize = std::min(150.0f, 0.85f * 6.2831853f * radius / count);
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        const float angle = 1.5707963f + static_cast<float>(i) * 6.2831853f / static_cast<float>(letters.size());
-        Image* bone = W::CreateShape(ring, fmt::format("Bone{}", letters[i]), {150, 150}, palette.darkColor, ShapeKind::Ellipse);
+        const float angle = 1.5707963f + static_cast<float>(i) * 6.2831853f / count;
+        std::string text;
+        WordText::AppendUtf8(text, letters[i]);
+        Image* bone = W::CreateShape(ring, fmt::format("Bone{}", i), {boneSize, boneSize}, palette.darkColor, ShapeKind::Ellipse);
         bone->Rect()->SetAnchoredPosition({radius * std::cos(angle), radius * std::sin(angle)});
         bone->SetRaycastTarget(false);
-        Text* letter = W::CreateText(&bone->Owner(), "Letter", std::string(1, letters[i]), 84, {150, 150},
+        Text* letter = W::CreateText(&bone->Owner(), "Letter", text, 84 * boneSize / 150, {boneSize, boneSize},
                                      palette.lightColor, TextAnchor::MiddleCenter, true);
         letter->Rect()->Stretch();
         letter->SetRaycastTarget(false);

@@ -179,7 +179,9 @@ protected:
             driver_.GetEngine().GetInput().QueueBack();
             Seconds(1.0);
         }
-        ADD_FAILURE() << "the play scene did not come back";
+        std::string shown;
+        for (const std::string& n : NamesOf(PressablesNow())) shown += "\n  " + n;
+        ADD_FAILURE() << "the play scene did not come back; buttons:" << shown;
     }
 
     // The start scene's Home page with nothing open over it.
@@ -208,12 +210,17 @@ protected:
             }
             Seconds(1.0);
         }
-        ADD_FAILURE() << "the start scene's home page did not come back";
+        std::string shown;
+        for (const std::string& n : NamesOf(PressablesNow())) shown += "\n  " + n;
+        ADD_FAILURE() << "the start scene's home page did not come back; buttons:" << shown;
     }
 
     // Presses every button of the base state `to` leads to, and every button that what it opens shows.
-    void Walk(const std::function<void()>& to, const std::set<std::string>& base, bool expectAnswers = true) {
+    // `skip` names buttons left alone (by a part of their path).
+    void Walk(const std::function<void()>& to, const std::set<std::string>& base, bool expectAnswers = true,
+              const std::string& skip = "") {
         for (const std::string& name : base) {
+            if (!skip.empty() && name.find(skip) != std::string::npos) continue;
             to();
             std::vector<Pressable> now;
             ASSERT_TRUE(WaitPressable(name, now)) << name;
@@ -224,6 +231,7 @@ protected:
             for (const std::string& n : NamesOf(PressablesNow()))
                 if (!base.count(n)) inner.insert(n);
             for (const std::string& q : inner) {
+                if (!skip.empty() && q.find(skip) != std::string::npos) continue;
                 to();
                 ASSERT_TRUE(WaitPressable(name, now)) << name;
                 Tap(Named(now, name)->at);
