@@ -1,6 +1,9 @@
 #include "game/content/CrosswordsDBManager.h"
 
 #include <array>
+#include <chrono>
+#include <future>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -116,29 +119,40 @@ loom::Routine CrosswordsDBManager::LoadDB() {
     const int heldCount = heldLang_ ? GetCrosswordsQuantity() : 0;
     if (_sp) _sp->numberOfCrosswordsLevels = kLevelsWhileLoading;
 
-    std::shared_ptr<loom::TextRequest> request = loom::Resources::LoadTextAsync(path);
-    while (!request->IsDone()) co_await loom::NextFrame{};
-
-    const auto fail = [&](const std::string& why) {
-        loom::Log::Error(fmt::format("[CDBM] Crosswords asset {} {}; not loaded", path, why));
-        if (_sp) _sp->numberOfCrosswordsLevels = heldCount;
+    // Read, parsed and checked on a thread of its own, beside the frames; the lists are replaced
+    // here, on the main thread.
+    struct Parsed {
+        std::optional<std::string> failure;
+        nlohmann::json database;
+        int levels = 0;
     };
-    if (!request->Text()) {
-        fail("is missing");
+    std::future<Parsed> parsing = std::async(std::launch::async, [path] {
+        Parsed parsed;
+        std::optional<std::string> text = loom::Resources::LoadText(path);
+        if (!text) {
+            parsed.failure = "is missing";
+            return parsed;
+        }
+        parsed.database = loom::ParseOutsideJsonOrDiscarded(*text);
+        text.reset();
+        if (!parsed.database.is_array()) {
+            parsed.failure = parsed.database.is_discarded() ? "is not valid JSON" : "is not a JSON array";
+            return parsed;
+        }
+        parsed.levels = CheckDatabase(parsed.database, path);
+        if (parsed.levels < 1) parsed.failure = "holds no playable level";
+        return parsed;
+    });
+    while (parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await loom::NextFrame{};
+    Parsed parsed = parsing.get();
+
+    if (parsed.failure) {
+        loom::Log::Error(fmt::format("[CDBM] Crosswords asset {} {}; not loaded", path, *parsed.failure));
+        if (_sp) _sp->numberOfCrosswordsLevels = heldCount;
         co_return;
     }
-    nlohmann::json database = loom::ParseOutsideJsonOrDiscarded(*request->Text());
-    request.reset();
-    if (!database.is_array()) {
-        fail(database.is_discarded() ? "is not valid JSON" : "is not a JSON array");
-        co_return;
-    }
-    const int levels = CheckDatabase(database, path);
-    if (levels < 1) {
-        fail("holds no playable level");
-        co_return;
-    }
-    _mainDB = std::move(database);
+    const int levels = parsed.levels;
+    _mainDB = std::move(parsed.database);
     heldLang_ = lang;
     loom::Log::Debug("[CDBM] Crosswords loaded: " + std::to_string(levels));
     if (_sp) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <unordered_set>
 #include <cstring>
+#include <future>
 
 #include <fmt/format.h>
 
@@ -86,6 +87,22 @@ void WordsDBManager::SetProgress(float value) {
     if (_sp) _sp->startWordsLoadProgress = value;
 }
 
+namespace {
+
+// What a load reads and works out off the main thread: the texts split into entries, the main
+// list's checksum, the lookup table over both lists, the parsed index and its checksum.
+struct ReadLists {
+    std::optional<std::vector<std::string>> words;
+    std::string wordsDigest;
+    std::optional<std::vector<std::string>> quotes;
+    std::optional<std::vector<std::string>> bonus;
+    std::optional<nlohmann::json> index;
+    std::optional<std::string> indexChecksum;
+    WordTable lookup;
+};
+
+}  // namespace
+
 loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     const Languages lang = _currentLang;
     const std::string langName = TvConstants::LanguageName(lang);
@@ -93,33 +110,48 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
         if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister;
     }
 
+    // The assets are read and split on a thread of their own while the frames below go by.
+    std::future<ReadLists> reading = std::async(std::launch::async, [lang] {
+        ReadLists read;
+        if (std::optional<std::string> text = loom::Resources::LoadText(WordsPath(lang))) {
+            read.wordsDigest = loom::Crypto::Hex(loom::Crypto::Sha256(*text));
+            read.words = WordText::SplitLines(*text);
+        }
+        if (std::optional<std::string> text = loom::Resources::LoadText(QuotePath(lang))) read.quotes = WordText::SplitLines(*text);
+        if (!read.words || !read.quotes) return read;
+        if (std::optional<std::string> text = loom::Resources::LoadText(BonusPath(lang))) read.bonus = WordText::SplitLines(*text);
+        read.lookup = BuildLookup(*read.words, read.bonus ? &*read.bonus : nullptr);
+        if (std::optional<std::string> text = loom::Resources::LoadText(IndexPath(lang))) {
+            read.index = loom::ParseOutsideJsonOrDiscarded(*text);
+            read.indexChecksum = loom::Resources::LoadText(IndexChecksumPath(lang));
+        }
+        return read;
+    });
+
     SetProgress(0.1f);
     co_await loom::NextFrame{};
 
     const std::string wordsPath = WordsPath(lang);
-    std::optional<std::string> wordsText = loom::Resources::LoadText(wordsPath);
     SetProgress(0.2f);
     co_await loom::NextFrame{};
 
     const std::string quotePath = QuotePath(lang);
-    std::optional<std::string> quoteText = loom::Resources::LoadText(quotePath);
     SetProgress(0.4f);
     co_await loom::NextFrame{};
 
-    std::optional<std::string> bonusText = loom::Resources::LoadText(BonusPath(lang));
     SetProgress(0.6f);
     co_await loom::NextFrame{};
 
-    if (!wordsText || !quoteText) {
+    ReadLists read = reading.get();
+    if (!read.words || !read.quotes) {
         loom::Log::Debug("WordsDBManager: Can't find words DB! : " + langName);
         loom::Log::Error(fmt::format("WordsDBManager: missing word asset {}; the {} word lists are not loaded",
-                                     !wordsText ? wordsPath : quotePath, langName));
+                                     !read.words ? wordsPath : quotePath, langName));
         co_return;
     }
 
-    std::vector<std::string> entries = WordText::SplitLines(*wordsText);
-    const std::string wordsDigest = loom::Crypto::Hex(loom::Crypto::Sha256(*wordsText));
-    wordsText.reset();
+    std::vector<std::string> entries = std::move(*read.words);
+    const std::string wordsDigest = std::move(read.wordsDigest);
     if (std::none_of(entries.begin(), entries.end(), [](const std::string& entry) {
             const std::size_t length = WordText::Length(entry);
             return length >= 2 && length < wordKeys.size();
@@ -136,8 +168,7 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
 
     _unsortedStrings = std::move(entries);
 
-    const std::vector<std::string> quoteEntries = WordText::SplitLines(*quoteText);
-    quoteText.reset();
+    const std::vector<std::string> quoteEntries = std::move(*read.quotes);
     _unsortedQuotes.assign(quoteEntries.size(), 0);
     std::size_t badQuotes = 0;
     for (std::size_t i = 0; i < quoteEntries.size(); ++i) {
@@ -156,10 +187,7 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
                                        badQuotes, quotePath));
     }
 
-    if (bonusText) {
-        _bonusStrings = WordText::SplitLines(*bonusText);
-        bonusText.reset();
-    }
+    if (read.bonus) _bonusStrings = std::move(read.bonus);
 
     std::size_t tooLong = 0, repeated = 0;
     std::unordered_set<std::string_view> listed;
@@ -183,7 +211,13 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
                                        "once",
                                        repeated, wordsPath));
     }
-    RebuildLookup();
+    // A bonus list read before stays when this language has none: the table covers what is held.
+    if (read.bonus || !_bonusStrings) {
+        lookup_ = std::move(read.lookup);
+        lastValid_ = false;
+    } else {
+        RebuildLookup();
+    }
     if (tooLong > 0) {
         loom::Log::Warning(fmt::format("WordsDBManager: {} entries of {} are longer than {} letters; left out of the "
                                        "length lists",
@@ -192,19 +226,17 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     heldLang_ = lang;
 
     const std::string indexPath = IndexPath(lang);
-    std::optional<std::string> indexText = loom::Resources::LoadText(indexPath);
     SetProgress(0.8f);
     co_await loom::NextFrame{};
 
-    if (!indexText) {
+    if (!read.index) {
         loom::Log::Debug("WordsDBManager: Can't find words connections DB! : " + langName);
         loom::Log::Error(fmt::format("WordsDBManager: missing word asset {}; the {} word lists stay without their "
                                      "suitable-words index",
                                      indexPath, langName));
         co_return;
     }
-    nlohmann::json index = loom::ParseOutsideJsonOrDiscarded(*indexText);
-    indexText.reset();
+    nlohmann::json index = std::move(*read.index);
     if (!index.is_array()) {
         loom::Log::Error(fmt::format("WordsDBManager: {} is not a JSON array; the {} word lists stay without their "
                                      "suitable-words index",
@@ -213,7 +245,7 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     }
     // The index numbers the lines of one word list: shipped beside it, the checksum of that list.
     // An index made for another list would give the daily generator wrong partners, so it is not used.
-    if (std::optional<std::string> made = loom::Resources::LoadText(IndexChecksumPath(lang))) {
+    if (const std::optional<std::string>& made = read.indexChecksum) {
         const std::string expected = made->substr(0, made->find_first_of("\r\n"));
         if (expected != wordsDigest) {
             loom::Log::Error(fmt::format("WordsDBManager: {} was made for another word list than {} (checksum "
@@ -227,16 +259,22 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     if (_sp) _sp->startWordsLoaded = true;
 }
 
+WordTable WordsDBManager::BuildLookup(const std::vector<std::string>& main, const std::vector<std::string>* bonus) {
+    WordTable table;
+    table.Reset(main.size() + (bonus ? bonus->size() : 0));
+    for (const std::string& entry : main) {
+        const std::size_t length = WordText::Length(entry);
+        if (length >= 2 && length < wordKeys.size()) table.Add(entry, kMainMark);
+    }
+    if (bonus) {
+        for (const std::string& entry : *bonus) table.Add(entry, kBonusMark);
+    }
+    return table;
+}
+
 void WordsDBManager::RebuildLookup() {
     lastValid_ = false;
-    lookup_.Reset(_unsortedStrings.size() + (_bonusStrings ? _bonusStrings->size() : 0));
-    for (const std::string& entry : _unsortedStrings) {
-        const std::size_t length = WordText::Length(entry);
-        if (length >= 2 && length < wordKeys.size()) lookup_.Add(entry, kMainMark);
-    }
-    if (_bonusStrings) {
-        for (const std::string& entry : *_bonusStrings) lookup_.Add(entry, kBonusMark);
-    }
+    lookup_ = BuildLookup(_unsortedStrings, _bonusStrings ? &*_bonusStrings : nullptr);
 }
 
 namespace {

@@ -128,6 +128,7 @@ private:
     static constexpr std::uint32_t kMainMark = 1;
     static constexpr std::uint32_t kBonusMark = 2;
     void RebuildLookup();
+    static WordTable BuildLookup(const std::vector<std::string>& main, const std::vector<std::string>* bonus);
     WordTable lookup_;
     // The word last checked against the main list (as given, at most this many bytes), the
     // language it was upper-cased in and its marks: the bonus check the play screen makes right

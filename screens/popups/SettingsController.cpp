@@ -20,6 +20,7 @@
 #include "game/views/ColorManager.h"
 #include "game/views/buttons/UIButton.h"
 #include "screens/popups/LanguageSwitch.h"
+#include "screens/popups/SettingsPictures.h"
 
 namespace {
 
@@ -68,7 +69,20 @@ StatePersister* SettingsController::Sp() {
     return _sp.Get();
 }
 
+void SettingsController::TakePictures() {
+    // Painted beside the boot on a thread of their own: taken at the first opening, not when the
+    // start scene builds the popup.
+    if (!_flags.empty()) return;
+    const auto& switches = SettingsPictures::Switches();
+    _switchersSprites.assign(switches.begin(), switches.end());
+    _notificationOnSprite = SettingsPictures::BellOn();
+    _notificationOffSprite = SettingsPictures::BellOff();
+    const auto& flags = SettingsPictures::Flags();
+    _flags.assign(flags.begin(), flags.end());
+}
+
 void SettingsController::OnEnable() {
+    TakePictures();
     GetTransform().SetLocalScale({1, 1, 1});
     if (SoundManager* sound = Sound()) sound->PlayPopupSound();
     _closing = false;

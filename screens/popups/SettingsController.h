@@ -71,6 +71,8 @@ public:
     loom::SpritePtr _notificationOffSprite;
     loom::Handle<loom::Image> _flag;
     std::vector<loom::SpritePtr> _flags;  // one per language, in the languages' order
+    // Fills the picture lists above from the settings pictures when they are still empty.
+    void TakePictures();
     // The popup's own captions, written again in each language the arrows step to.
     struct TermText {
         loom::Handle<loom::Text> text;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace SettingsPictures {
 namespace {
@@ -19,13 +20,11 @@ using Painter = std::function<Sample(float x, float y)>;
 
 constexpr int kSamples = 3;  // per axis and pixel: the edges are smoothed over nine samples
 
-loom::AlphaImage Paint(int width, int height, const Painter& paint) {
-    loom::AlphaImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(static_cast<std::size_t>(width * height), 0x00FFFFFFu);
+// The pixels of rows [top, bottom).
+void PaintRows(loom::AlphaImage& image, int top, int bottom, const Painter& paint) {
+    const int width = image.width;
     const float w = static_cast<float>(width);
-    for (int py = 0; py < height; ++py) {
+    for (int py = top; py < bottom; ++py) {
         for (int px = 0; px < width; ++px) {
             float r = 0, g = 0, b = 0;
             int covered = 0;
@@ -49,6 +48,25 @@ loom::AlphaImage Paint(int width, int height, const Painter& paint) {
             image.pixels[static_cast<std::size_t>(py * width + px)] =
                 (alpha << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
         }
+    }
+}
+
+// Painters are pure functions of the point, so bands of rows are painted on threads side by side.
+loom::AlphaImage Paint(int width, int height, const Painter& paint) {
+    loom::AlphaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width * height), 0x00FFFFFFu);
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+    const int rows = (height + bands - 1) / bands;
+    {
+        std::vector<std::jthread> helpers;
+        for (int band = 1; band < bands && band * rows < height; ++band) {
+            helpers.emplace_back([&image, &paint, band, rows, height] {
+                PaintRows(image, band * rows, std::min(height, (band + 1) * rows), paint);
+            });
+        }
+        PaintRows(image, 0, std::min(height, rows), paint);
     }
     return image;
 }

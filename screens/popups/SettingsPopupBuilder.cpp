@@ -180,12 +180,8 @@ SettingsController* Build(SceneObject* parent) {
     settings->_soundSwitcherImage = sound;
     settings->_lightSwitcherImage = colour;
     settings->_switchersGO = {&music->Owner(), &sound->Owner(), &colour->Owner()};
-    for (const auto& sprite : SettingsPictures::Switches()) settings->_switchersSprites.push_back(sprite);
     settings->_notificationLogo = bell;
-    settings->_notificationOnSprite = SettingsPictures::BellOn();
-    settings->_notificationOffSprite = SettingsPictures::BellOff();
     settings->_flag = flag;
-    for (const auto& sprite : SettingsPictures::Flags()) settings->_flags.push_back(sprite);
     settings->_termTexts = std::move(captions);
 
     loom::Handle<SettingsController> h(settings);
