@@ -87,7 +87,8 @@ void BootToStartScene(benchmark::State& state) {
         state.SkipWithError("the boot chose another language");
         return;
     }
-    // The plain read and parse of the same assets: JSON parsed, word lists split into lines.
+    // The plain read and parse of the same assets: JSON parsed (the streaming assets' identifier map
+    // has no extension), word lists split into lines.
     constexpr int kReads = 3;
     const auto start = Clock::now();
     std::size_t bytes = 0;
@@ -96,7 +97,7 @@ void BootToStartScene(benchmark::State& state) {
             std::optional<std::string> text = loom::Files::Read(path);
             if (!text) continue;
             bytes += text->size();
-            if (path.extension() == ".json") {
+            if (path.extension() == ".json" || text->starts_with('{') || text->starts_with('[')) {
                 nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
                 benchmark::DoNotOptimize(json);
             } else {

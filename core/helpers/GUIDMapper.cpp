@@ -2,6 +2,7 @@
 
 #include "core/helpers/CustomDebug.h"
 #include "core/helpers/PathUtils.h"
+#include "engine/os/Files.h"
 #include "engine/os/Log.h"
 #include "engine/os/JsonLimits.h"
 
@@ -10,8 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 namespace Modules::General {
 
@@ -29,17 +30,15 @@ void GUIDMapper::Parse() {
         filePath = filePath.substr(at + std::string_view(PathUtils::WWW_FILE_PREFIX).size());
 
     std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(filePath, error)) in.open(filePath, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text;
+    if (std::filesystem::is_regular_file(filePath, error)) text = loom::Files::Read(filePath);
+    if (!text) {
         CustomDebug::LogError("GUIDMapper.Error can't find file : " + path);
         isParse = true;
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
 
-    const nlohmann::json json = loom::ParseOutsideJsonOrDiscarded(text.str());
+    const nlohmann::json json = loom::ParseOutsideJsonOrDiscarded(*text);
     std::map<std::string, std::string, std::less<>> map;
     bool valid = json.is_object();
     if (valid) {
