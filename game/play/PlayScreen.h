@@ -9,6 +9,9 @@
 // letter circle, where the selected letters show: the play screen's banners and messages stand there,
 // clear of the grid's cells and of the buttons beside the circle.
 inline constexpr float kPlayBandY = -170;
+// The tutorial's message stands in the upper part of that band, pointing down at the letters: clear
+// of the lowest row of the largest grid.
+inline constexpr float kTutorialMessageY = kPlayBandY + 100;
 
 // What the play rules need of the screen around them: the counters and badges, the fader, the
 // menu, the message, win and kitchen popups, and the tutorial bounce of the game buttons. The play

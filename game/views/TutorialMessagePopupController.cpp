@@ -12,7 +12,7 @@
 #include "game/play/PlayScreen.h"
 
 TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::SceneObject* parent) {
-    loom::SceneObject* root = loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, 140}, {0, kPlayBandY + 150});
+    loom::SceneObject* root = loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, 140}, {0, kTutorialMessageY});
     root->SetActive(false);
     const loom::Palette& palette = PopupColors::Shown();
     loom::Image* back = loom::Widgets::CreateShape(root, "Back", {900, 140}, palette.foreground,

@@ -18,6 +18,7 @@
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/SuperHintPopupController.h"
+#include "game/views/TutorialMessagePopupController.h"
 #include "screens/popups/FoundComponentController.h"
 #include "game/services/ApplovinAdsManager.h"
 #include "screens/ads/VideoRewardPopupBuilder.h"
@@ -306,6 +307,12 @@ void MainSceneButtonManager::HintSuperButtonPressed() {
     loom::SceneObject* picker = _hintSuperPopup.Get();
     if (!picker) return;
     if (!picker->ActiveSelf()) {
+        // The tutorial's last message asked for a hint and stands where the picker shows its coins and
+        // buttons: taken as followed, as a drag over the letters takes it.
+        const StatePersister* sp = Sp();
+        if (TutorialMessagePopupController* message = _tutorialMessage.Get();
+            message && message->Owner().ActiveInHierarchy() && sp && sp->TutorialFinished())
+            message->OnButtonPressed();
         picker->SetActive(true);
     } else if (auto* controller = picker->GetComponent<SuperHintPopupController>()) {
         controller->Hide();

@@ -15,6 +15,7 @@ class MainGameManager;
 class WinPopupController;
 class ExtraPopupController;
 class ShowMessagePopupController;
+class TutorialMessagePopupController;
 namespace loom {
 class Canvas;
 }  // namespace loom
@@ -38,6 +39,8 @@ struct MainSceneButtonManagerRefs {
     loom::Handle<loom::SceneObject> _menu;
     loom::Handle<loom::SceneObject> _settingsController;
     loom::Handle<loom::SceneObject> _hintSuperPopup;
+    // The tutorial's message, followed (and put away) when the super-hint picker opens under it.
+    loom::Handle<TutorialMessagePopupController> _tutorialMessage;
     loom::Handle<loom::SceneObject> _kitchenBackButton;
     // Parent of the popups made from templates (the help popup, the video reward popup), and the
     // scene's canvas handed to the help popup.

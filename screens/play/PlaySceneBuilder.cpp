@@ -124,7 +124,7 @@ PlayScene PlayScene::Build() {
     Place(cheer, {0.5f, 0.5f}, {0, kPlayBandY});
     TutorialMessagePopupController* tutorialPopup = TutorialMessagePopupController::Create(popups);
     SceneObject* tutorial = &tutorialPopup->Owner();
-    Place(tutorial, {0.5f, 0.5f}, {0, kPlayBandY + 150});
+    Place(tutorial, {0.5f, 0.5f}, {0, kTutorialMessageY});
     if (Toolbox* toolbox = Toolbox::Instance(); toolbox && !toolbox->tutorialLightController)
         TutorialLightController::Create();
     s.buttons = root->AddComponent<MainSceneButtonManager>();
@@ -182,6 +182,7 @@ PlayScene PlayScene::Build() {
                    ._menu = &menu->Owner(),
                    ._settingsController = &settings->Owner(),
                    ._hintSuperPopup = &hints.picker->Owner(),
+                   ._tutorialMessage = tutorialPopup,
                    ._kitchenBackButton = &top.kitchenBadge->Owner(),
                    ._popupsTopContainer = over,
                    ._mainCanvas = s.canvas,

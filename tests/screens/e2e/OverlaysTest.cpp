@@ -1,6 +1,8 @@
 #include "game/services/Localization.h"
 #include "game/views/EmptyFrameUIController.h"
 #include "game/views/ExcellentPopupController.h"
+#include "engine/render/Renderers.h"
+#include "game/views/SuperHintPopupController.h"
 #include "game/views/TutorialMessagePopupController.h"
 #include "game/views/WordsViewController.h"
 #include "screens/popups/ShowMessagePopupController.h"
@@ -43,6 +45,18 @@ protected:
             }
         return controls;
     }
+    // The screen rectangle of a world box of `size` (world units, at the object's scale) centred on it.
+    static loom::Rect WorldBox(const loom::SceneObject* o, loom::Vec2 size) {
+        const loom::Transform& t = o->GetTransform();
+        const loom::Vec3 p = t.Position();
+        const float hx = size.x * t.LossyScale().x / 2, hy = size.y * t.LossyScale().y / 2;
+        const loom::Vec3 a = loom::Camera::Main()->WorldToScreenPoint({p.x - hx, p.y - hy, 0});
+        const loom::Vec3 b = loom::Camera::Main()->WorldToScreenPoint({p.x + hx, p.y + hy, 0});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    static loom::Rect MessageBox(const TutorialMessagePopupController* message) {
+        return message->Owner().TransformAs<loom::RectTransform>()->WorldBounds();
+    }
     static bool Overlap(loom::Rect a, loom::Rect b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     }
@@ -82,6 +96,64 @@ TEST_F(Overlays, TutorialCheerAndMessageCoverNoCellAndNoControl) {
     Seconds(0.2);
     Save("overlays-message");
     ExpectCoversNothing("the wrong-length message", message->Owner().TransformAs<loom::RectTransform>()->WorldBounds());
+}
+
+// A new player's levels 1 to 3 played for real: the tutorial messages of levels 1 and 3 cover no cell
+// and no control, and the third level's message stays clear of the super-hint picker opened under it
+// (its coins and hints chip, its confirm and close buttons, the cells it lifts).
+TEST_F(Overlays, TutorialMessagesOfTheFirstLevelsAndThePickerUnderThemCoverNothing) {
+    if (!FirstBootOfTheProcess()) GTEST_SKIP() << "run on its own: the service layer starts once a process";
+    ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+    Sp()->SetAllCoins(1000);
+    PressPlay();
+    auto* tutorial = loom::SceneObject::FindComponent<TutorialMessagePopupController>(true);
+    for (int level = 1; level <= 3; ++level) {
+        ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30)) << level;
+        ASSERT_EQ(Sp()->CurrentLevel(), level);
+        tutorial = loom::SceneObject::FindComponent<TutorialMessagePopupController>(true);
+        ASSERT_NE(tutorial, nullptr);
+        Seconds(1.5);
+        if (level != 2) {
+            ASSERT_TRUE(tutorial->Owner().ActiveInHierarchy()) << "level " << level << " shows its tutorial message";
+            ExpectCoversNothing("level " + std::to_string(level) + "'s tutorial message", MessageBox(tutorial));
+        }
+        if (level == 3) break;
+        SolveLevel();
+        WinPopupController* win = Win();
+        ASSERT_TRUE(RunUntil([&] { return win->Owner().ActiveSelf() && win->NextShown(); }, 10 * 30));
+        Seconds(0.6);
+        win->NextButtonPressed();
+        ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf(); }, 10 * 30));
+    }
+    Save("overlays-level3-tutorial");
+    // The wrong-length message and a cheer banner over the third level's grid.
+    auto* message = loom::SceneObject::FindComponent<ShowMessagePopupController>(true);
+    ASSERT_NE(message, nullptr);
+    message->ShowMessage(Localization::GetTranslation("UI/RequiredWordLength"));
+    Seconds(0.2);
+    ExpectCoversNothing("the wrong-length message on level 3", message->Owner().TransformAs<loom::RectTransform>()->WorldBounds());
+    Seconds(3.0);
+    auto* cheer = loom::SceneObject::FindComponent<ExcellentPopupController>(true);
+    ASSERT_NE(cheer, nullptr);
+    ExpectCoversNothing("the cheer banner on level 3", cheer->Owner().TransformAs<loom::RectTransform>()->WorldBounds());
+
+    // The super hint pressed while the third level's message shows.
+    Tap(OfUi(loom::SceneObject::Find("SuperHint", true)));
+    Seconds(1.0);
+    auto* picker = loom::SceneObject::FindComponent<SuperHintPopupController>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(SuperHintPopupController::Showing());
+    Save("overlays-level3-picker");
+    if (tutorial->Owner().ActiveInHierarchy()) {
+        const loom::Rect box = MessageBox(tutorial);
+        EXPECT_FALSE(Overlap(box, WorldBox(picker->CoinsLabel()->Owner().Parent(), {4.2f, 0.8f}))) << "the message covers the picker's coins and hints";
+        EXPECT_FALSE(Overlap(box, WorldBox(picker->ConfirmObject(), {2.6f, 1.0f}))) << "the message covers the picker's confirm button";
+        EXPECT_FALSE(Overlap(box, WorldBox(picker->CloseObject(), {0.95f, 0.95f}))) << "the message covers the picker's close button";
+        for (EmptyFrameUIController* cell : picker->EmptyFrames())
+            EXPECT_FALSE(Overlap(box, WorldBox(&cell->Owner(), {EmptyFrameUIController::kCellSize, EmptyFrameUIController::kCellSize})))
+                << "the message covers a cell the picker lifts";
+    }
 }
 
 }  // namespace
