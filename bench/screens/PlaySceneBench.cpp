@@ -26,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/play/MainGameManager.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/NextSceneLoader.h"
@@ -48,7 +49,7 @@ bool StartPlayScene(loom::TestDriver& driver) {
     return runUntil([] { return loom::SceneManager::ActiveScene().Name() == "StartScene"; }) &&
            (loom::SceneManager::LoadScene("MainScene"), true) && runUntil([] {
                StatePersister* sp = Toolbox::Instance()->statePersister.Get();
-               return loom::SceneObject::FindComponent<MainGameManager>() && sp->gameplayActive;
+               return loom::SceneObject::FindComponent<MainGameManager>() && sp->Session().gameplayActive;
            });
 }
 

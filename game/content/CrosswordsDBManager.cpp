@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/SceneObject.h"
 #include "game/content/WordText.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "engine/os/JsonLimits.h"
@@ -117,7 +118,7 @@ loom::Routine CrosswordsDBManager::LoadDB() {
         if (Toolbox* toolbox = Toolbox::Instance()) _sp = toolbox->statePersister;
     }
     const int heldCount = heldLang_ ? GetCrosswordsQuantity() : 0;
-    if (_sp) _sp->numberOfCrosswordsLevels = kLevelsWhileLoading;
+    if (_sp) _sp->Session().numberOfCrosswordsLevels = kLevelsWhileLoading;
 
     // Read, parsed and checked on a thread of its own, beside the frames; the lists are replaced
     // here, on the main thread.
@@ -148,7 +149,7 @@ loom::Routine CrosswordsDBManager::LoadDB() {
 
     if (parsed.failure) {
         loom::Log::Error(fmt::format("[CDBM] Crosswords asset {} {}; not loaded", path, *parsed.failure));
-        if (_sp) _sp->numberOfCrosswordsLevels = heldCount;
+        if (_sp) _sp->Session().numberOfCrosswordsLevels = heldCount;
         co_return;
     }
     const int levels = parsed.levels;
@@ -156,8 +157,8 @@ loom::Routine CrosswordsDBManager::LoadDB() {
     heldLang_ = lang;
     loom::Log::Debug("[CDBM] Crosswords loaded: " + std::to_string(levels));
     if (_sp) {
-        _sp->numberOfCrosswordsLevels = levels;
-        _sp->startCrosswordsLoaded = true;
+        _sp->Session().numberOfCrosswordsLevels = levels;
+        _sp->Session().startCrosswordsLoaded = true;
     }
 }
 

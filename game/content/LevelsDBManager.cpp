@@ -11,6 +11,7 @@
 #include "engine/runtime/SceneObject.h"
 #include "game/content/TaggedJson.h"
 #include "game/content/WordText.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "engine/os/JsonLimits.h"
@@ -237,7 +238,7 @@ void LevelsDBManager::LoadDBFromLocal() {
 
     numberOfLevels = static_cast<int>(_levelsArray.size());
     if (Toolbox* toolbox = Toolbox::Instance()) {
-        if (StatePersister* sp = toolbox->statePersister.Get()) sp->startLevelsLoaded = true;
+        if (StatePersister* sp = toolbox->statePersister.Get()) sp->Session().startLevelsLoaded = true;
     }
 }
 

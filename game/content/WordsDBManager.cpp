@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/SceneObject.h"
 #include "game/content/WordText.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "engine/os/JsonLimits.h"
@@ -84,7 +85,7 @@ void WordsDBManager::LoadLanguage(Languages lang) {
 }
 
 void WordsDBManager::SetProgress(float value) {
-    if (_sp) _sp->startWordsLoadProgress = value;
+    if (_sp) _sp->Session().startWordsLoadProgress = value;
 }
 
 namespace {
@@ -256,7 +257,7 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     }
     _wordConnectionsDB = std::move(index);
     SetProgress(0.9f);
-    if (_sp) _sp->startWordsLoaded = true;
+    if (_sp) _sp->Session().startWordsLoaded = true;
 }
 
 WordTable WordsDBManager::BuildLookup(const std::vector<std::string>& main, const std::vector<std::string>* bonus) {

@@ -15,6 +15,7 @@
 #include "game/content/WordText.h"
 #include "game/services/TimeManager.h"
 #include "game/state/NotificationSchedule.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "engine/os/JsonLimits.h"
@@ -149,7 +150,7 @@ bool KitchenManager::PromoBuildActive() const {
         return false;
     } else {
         StatePersister* sp = _sp.Get();
-        return sp && sp->promoBuild;
+        return sp && sp->Session().promoBuild;
     }
 }
 
@@ -373,7 +374,7 @@ bool KitchenManager::CheckKitchenForCanOpen() {
         }
         if (open != kitchen.components.size()) continue;
         OpenKitchen(kitchen.id);
-        if (StatePersister* sp = _sp.Get()) sp->recentlyOpenedKitchen = static_cast<int>(k);
+        if (StatePersister* sp = _sp.Get()) sp->Session().recentlyOpenedKitchen = static_cast<int>(k);
         result = true;
     }
     return result;

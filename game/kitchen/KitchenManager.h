@@ -119,7 +119,7 @@ public:
 
     // Opens the keyword's component (once) and gives its picture (kNoPicture when nothing opened),
     // then opens every kitchen whose components are all open and saves the lists. True when a
-    // kitchen opened; StatePersister::recentlyOpenedKitchen then holds the last one opened.
+    // kitchen opened; GameSession::recentlyOpenedKitchen then holds the last one opened.
     bool OpenComponentByKeyword(std::string_view keyword, Picture& componentImage);
     // Opens every kitchen not yet open whose components are all open; true when one opened.
     bool CheckKitchenForCanOpen();

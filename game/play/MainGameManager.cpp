@@ -21,6 +21,7 @@
 #include "game/play/PlayFeedback.h"
 #include "game/services/AnalyticsHubEvents.h"
 #include "game/services/ApplovinAdsManager.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
@@ -107,11 +108,11 @@ void MainGameManager::OnAdVideoFinished() {
 }
 
 MainGameManager::GameState MainGameManager::State() const {
-    return _sp ? _sp->gameState : GameState::StartScene;
+    return _sp ? _sp->Session().gameState : GameState::StartScene;
 }
 
 void MainGameManager::SetState(GameState state) {
-    if (_sp) _sp->gameState = state;
+    if (_sp) _sp->Session().gameState = state;
 }
 
 loom::Vec3 MainGameManager::ScreenToWorld(loom::Vec2 screen) const {
@@ -170,7 +171,7 @@ void MainGameManager::StartLevel() {
     _wrongWordLengthTryes = 0;
     _levelGenerationStartTime = TimeIntervalSince1970();
     if (_buttonsManager) _buttonsManager->UpdateLevelNumberText();
-    if (_sp->playingDailyLevel) {
+    if (_sp->Session().playingDailyLevel) {
         Feedback().LogDailyLevelStart(_sp->CurrentDailyPuzzleDayNumber());
         StartRoutine(StartDailyLevel());
     } else {
@@ -247,7 +248,7 @@ void MainGameManager::StartCrosswordLevel() {
 
     const float letters = static_cast<float>(_level.charsOnGamefield.size());
     StartRoutine(CallAfter(letters * 0.2f + 1.0f, [this] { CheckTutorialState(true); }));
-    sp.gameplayActive = true;
+    sp.Session().gameplayActive = true;
     onLevelStarted();
 }
 
@@ -350,7 +351,7 @@ loom::Routine MainGameManager::StartDailyLevel() {
     PlaceBones(false);
     co_await loom::NextFrame{};
 
-    sp.gameplayActive = true;
+    sp.Session().gameplayActive = true;
     onLevelStarted();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", TimeIntervalSince1970() - _levelGenerationStartTime);
@@ -538,7 +539,7 @@ void MainGameManager::ProcessBoneSelection(BoneController* bc) {
 
 void MainGameManager::SelectBone(BoneController* bc) {
     Feedback().LightImpact();
-    if (_sp) ++_sp->bonesSelected;
+    if (_sp) ++_sp->Session().bonesSelected;
     _selectionBCCache.emplace_back(bc);
     if (!_tutorialHandMovingNow) Feedback().PlaySelectionSound();
     _lastSelectedBoneController = bc;
@@ -675,7 +676,7 @@ loom::Routine MainGameManager::ProcessSelectedBones() {
         if (_wordsViewController) _wordsViewController->OpenWord(found.index, found.coinCells);
         _extraWordsWrongTryes = 0;
         _wordsSolvedAtRow += 1 + static_cast<int>(found.byCrossing.size());
-        if (_saveAndLoadLevels && !sp.promoBuild) sp.SaveSolvedWords(_level.solvedWords);
+        if (_saveAndLoadLevels && !sp.Session().promoBuild) sp.SaveSolvedWords(_level.solvedWords);
 
         std::vector<loom::Vec3> coinStarts;
         if (_level.crossword) {
@@ -735,7 +736,7 @@ loom::Routine MainGameManager::ProcessSelectedBones() {
     for (const auto& bone : _selectionBCCache)
         if (bone) bone->SetSelected(false);
     _selectionBCCache.clear();
-    sp.bonesSelected = 0;
+    sp.Session().bonesSelected = 0;
     if (sp.CurrentLevel() > 15) sp.SetKitchenTutorialShowed(true);
     const bool needKitchenTutorial = foundLastComponentInKitchen && !sp.KitchenTutorialShowed();
     if (_level.AllWordsFound()) LevelSolvedActions(needKitchenTutorial);
@@ -788,10 +789,10 @@ void MainGameManager::LevelSolvedActions(bool tutorialKitchenNeeded) {
     Feedback().PlayEndLevelSound();
     UpdateMatchesCount();
     SetState(GameState::Won);
-    if (sp.playingDailyLevel) sp.RemoveDailyPuzzleLevelData();
+    if (sp.Session().playingDailyLevel) sp.RemoveDailyPuzzleLevelData();
     else sp.RemoveLevelData(sp.currentLanguage, false);
 
-    if (sp.playingDailyLevel) {
+    if (sp.Session().playingDailyLevel) {
         Feedback().LogDailyLevelFinish(sp.CurrentDailyPuzzleDayNumber());
         StartRoutine(CallAfter(_pauseBeforeEndLevel, [this] { DailyPuzzleSolved(); }));
         return;
@@ -807,7 +808,7 @@ loom::Routine MainGameManager::AnimateWinLevel() {
     loom::Handle<StatePersister> spHandle = _sp;
     if (_buttonsManager) _buttonsManager->SetWinPopupKind(false);
     _sp->SetGamesToChest(_sp->GamesToChest() + 1);
-    _sp->playingDailyLevel = false;
+    _sp->Session().playingDailyLevel = false;
     if (loom::SceneObject* cheer = _excellentPopup.Get()) cheer->SetActive(false);
     if (_buttonsManager) _buttonsManager->FaderOn(0, nullptr);
 
@@ -829,7 +830,7 @@ loom::Routine MainGameManager::AnimateWinLevel() {
 void MainGameManager::DailyPuzzleSolved() {
     if (!_sp) return;
     StatePersister& sp = *_sp;
-    sp.playingDailyLevel = false;
+    sp.Session().playingDailyLevel = false;
     Feedback().ResetTimeStampForKey(TvConstants::kTMDailyQuestSolvedLastTimeKey);
     sp.SetLastPassedDailyPuzzleNumber(sp.LastPassedDailyPuzzleNumber() + 1);
     sp.SetCurrentDailyPuzzleDayNumber(sp.LastPassedDailyPuzzleNumber());
@@ -850,7 +851,7 @@ void MainGameManager::DailyPuzzleSolved() {
 
 void MainGameManager::StartKitchenTutorial() {
     SetState(GameState::TutorialKitchen);
-    if (_sp) _sp->kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingBackButton;
+    if (_sp) _sp->Session().kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingBackButton;
     loom::Log::Debug("Tutorial kitchen: ShowingBackButton");
     Toolbox* toolbox = Toolbox::Instance();
     TutorialLightController* light = toolbox ? toolbox->tutorialLightController.Get() : nullptr;

@@ -63,7 +63,7 @@ struct MainGameManagerRefs {
 // The controller of the play screen ("MainScene"): builds a crossword or daily level (restored from
 // the language's level save when there is one), places its letters on the circle, turns pointer
 // presses on the letter bones into a selection with a trail, checks the selected word on release
-// and closes a solved level with the win sequence. The play state lives in StatePersister::gameState.
+// and closes a solved level with the win sequence. The play state lives in GameSession::gameState.
 //
 // The level itself (words, letters, cells, found and extra words) is a PlayLevelModel; the grid,
 // the bones, the trail and the selected-letters text are views reached through the scene

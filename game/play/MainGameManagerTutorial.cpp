@@ -12,6 +12,7 @@
 #include "game/play/MainGameManager.h"
 #include "game/play/PlayFeedback.h"
 #include "game/play/TutorialHand.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/views/BoneController.h"
 #include "game/views/CharsStackViewController.h"
@@ -235,5 +236,5 @@ void MainGameManager::TutorialHandFinishedActions() {
     for (const auto& bone : _selectionBCCache)
         if (bone) bone->SetSelected(false);
     _selectionBCCache.clear();
-    if (_sp) _sp->bonesSelected = 0;
+    if (_sp) _sp->Session().bonesSelected = 0;
 }

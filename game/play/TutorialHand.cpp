@@ -8,8 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTargets.h"
 #include "game/play/MainGameManager.h"
-#include "game/state/StatePersister.h"
-#include "game/state/Toolbox.h"
+#include "game/state/GameSession.h"
 #include "game/views/BoneController.h"
 
 namespace {
@@ -69,8 +68,7 @@ void TutorialHand::SetTrigger(const std::string& name) {
 void TutorialHand::Update() {
     MainGameManager* manager = mainGameManager.Get();
     if (!manager || !manager->IsTutorialHandMoving() || manager->Hand() != this) return;
-    Toolbox* toolbox = Toolbox::Instance();
-    StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr;
+    const GameSession* session = GameSession::Current();
     const loom::Vec3 tip = GetTransform().Position();
     touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
                                    [tip](const loom::Handle<BoneController>& bone) {
@@ -85,7 +83,7 @@ void TutorialHand::Update() {
         if (std::any_of(touching_.begin(), touching_.end(), [bone](const auto& h) { return h.Get() == bone; }))
             continue;
         touching_.emplace_back(bone);
-        if (sp && sp->bonesSelected != 0) bone->OnFakePointerEnter();
+        if (session && session->bonesSelected != 0) bone->OnFakePointerEnter();
         else bone->OnFakePointerDown();
         if (!self || !manager->IsTutorialHandMoving() || manager->Hand() != this) return;  // stopped meanwhile
     }

@@ -10,6 +10,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SecurePreferences.h"
 #include "engine/runtime/SceneObject.h"
+#include "game/state/GameSession.h"
 #include "game/state/Toolbox.h"
 #include "engine/runtime/Clock.h"
 
@@ -62,7 +63,7 @@ constexpr int kCycleStart = 500;
 
 }  // namespace
 
-StatePersister::StatePersister() = default;
+StatePersister::StatePersister() : session_(std::make_unique<GameSession>()) {}
 StatePersister::~StatePersister() = default;
 
 void StatePersister::Awake() {
@@ -188,7 +189,7 @@ std::vector<int> StatePersister::MissionsRewardHints() {
 int StatePersister::CurrentLevel() const {
     const int raw = GetInt(LanguageKey(kCurrentLevelKey), 1);
     // While the crossword count is not known yet there is no end of the list to cycle past.
-    if (numberOfCrosswordsLevels <= 0 || raw < numberOfCrosswordsLevels) return raw;
+    if (Session().numberOfCrosswordsLevels <= 0 || raw < Session().numberOfCrosswordsLevels) return raw;
     return raw % kCycleStart + kCycleStart;
 }
 

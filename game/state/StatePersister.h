@@ -53,6 +53,7 @@ namespace loom {
 class EventSystem;
 }
 class ShareCallbackReciever;
+class GameSession;
 
 class StatePersister : public loom::Component {
 public:
@@ -386,27 +387,14 @@ public:
     // Raised by AddCoins and SpendCoins: the new balance and the change (negative for a price).
     static inline Modules::General::Event<void(int balance, int change)> OnCoinsChanged;
 
-    // ---- Run-time fields (not stored; reset on every start of the process) --------------------
+    // ---- Run-time values (not stored) ----------------------------------------------------------
+
+    // What the game knows only while it runs (GameSession.h): made with this object, so it starts
+    // afresh with every start of the process.
+    GameSession& Session() const { return *session_; }
 
     ColorSchemeSetting _lastColorScheme = ColorSchemeSetting::Auto;  // the effective scheme last announced
-    bool promoBuild = false;
-    TvConstants::GameState gameState = TvConstants::GameState::StartScene;
-    Languages currentLanguage = Languages::en;
-    bool playingDailyLevel = false;  // selects the level kind of the saves
-    // Number of crossword levels, written by the crossword database: 0 until it starts loading
-    // (unknown), 1000 while it loads, then the number of levels loaded.
-    int numberOfCrosswordsLevels = 0;
-    bool dailyWasOpened = false;
-    int bonesSelected = 0;
-    bool startLevelsLoaded = false;
-    bool startWordsLoaded = false;
-    bool startCrosswordsLoaded = false;
-    float startWordsLoadProgress = 0.0f;
-    bool startPreloadCompleted = false;
-    bool startOvServicesLoaded = false;
-    TvConstants::KitchenTutorialState kitchenTutorialState = TvConstants::KitchenTutorialState::NoTutorial;
-    int recentlyOpenedKitchen = -1;
-    bool gameplayActive = false;
+    Languages currentLanguage = Languages::en;  // the content language (stored as "TvLanguage" by SaveData)
 
     // Caches of stored values.
     std::vector<int> DailyPuzzleRewardsCache;
@@ -481,4 +469,5 @@ private:
     std::optional<double> unsavedSince_;  // unscaled time the pending save is counted from
     SystemLanguageSource systemLanguage_;
     std::uint64_t sceneChangedToken_ = 0;
+    std::unique_ptr<GameSession> session_;
 };

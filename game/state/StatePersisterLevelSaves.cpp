@@ -7,6 +7,7 @@
 
 #include "engine/os/Log.h"
 #include "game/content/WordText.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "engine/os/JsonLimits.h"
 
@@ -182,7 +183,7 @@ bool StatePersister::IfDailyLevelSaved(Languages language) const { return HasKey
 // ---- Solved and extra words -------------------------------------------------------------------
 
 void StatePersister::SaveSolvedWords(const std::vector<std::string>& words) {
-    SaveSolvedWords(words, currentLanguage, playingDailyLevel);
+    SaveSolvedWords(words, currentLanguage, Session().playingDailyLevel);
 }
 
 void StatePersister::SaveSolvedWords(const std::vector<std::string>& words, Languages language, bool daily) {
@@ -190,7 +191,7 @@ void StatePersister::SaveSolvedWords(const std::vector<std::string>& words, Lang
 }
 
 void StatePersister::SaveExtraWords(const std::vector<std::string>& words) {
-    SaveExtraWords(0, words, currentLanguage, playingDailyLevel);
+    SaveExtraWords(0, words, currentLanguage, Session().playingDailyLevel);
 }
 
 void StatePersister::SaveExtraWords(int /*levelIndex*/, const std::vector<std::string>& words, Languages language,
@@ -199,7 +200,7 @@ void StatePersister::SaveExtraWords(int /*levelIndex*/, const std::vector<std::s
 }
 
 std::vector<std::string> StatePersister::LoadSolvedWords() const {
-    return LoadSolvedWords(0, currentLanguage, playingDailyLevel);
+    return LoadSolvedWords(0, currentLanguage, Session().playingDailyLevel);
 }
 
 std::vector<std::string> StatePersister::LoadSolvedWords(int /*levelIndex*/, Languages language, bool daily) const {
@@ -209,7 +210,7 @@ std::vector<std::string> StatePersister::LoadSolvedWords(int /*levelIndex*/, Lan
 }
 
 std::vector<std::string> StatePersister::LoadExtraWords() const {
-    return LoadExtraWords(0, currentLanguage, playingDailyLevel);
+    return LoadExtraWords(0, currentLanguage, Session().playingDailyLevel);
 }
 
 std::vector<std::string> StatePersister::LoadExtraWords(int /*levelIndex*/, Languages language, bool daily) const {
@@ -272,7 +273,7 @@ void StatePersister::RemoveLevelData(Languages language, bool daily) {
     }
 }
 
-void StatePersister::RemoveLevelData() { RemoveLevelData(currentLanguage, playingDailyLevel); }
+void StatePersister::RemoveLevelData() { RemoveLevelData(currentLanguage, Session().playingDailyLevel); }
 
 void StatePersister::RemoveDailyPuzzleLevelData() { RemoveLevelData(currentLanguage, true); }
 

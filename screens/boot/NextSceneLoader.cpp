@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsServiceTypes.h"
 #include "core/startup/StartupTypes.h"
 #include "platform/services/PlatformServiceTypes.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/popups/SettingsPictures.h"
@@ -29,8 +30,7 @@ void NextSceneLoader::Start() {
 }
 
 void NextSceneLoader::OvServicesLoaded() {
-    Toolbox* toolbox = Toolbox::Instance();
-    if (StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr) sp->startOvServicesLoaded = true;
+    if (GameSession* session = GameSession::Current()) session->startOvServicesLoaded = true;
 }
 
 void NextSceneLoader::StartServices() {

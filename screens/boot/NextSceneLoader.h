@@ -12,7 +12,7 @@ public:
     std::string _sceneToLoad = "StartScene";
     bool _framerate60 = true;
 
-    // The services' completion: raises StatePersister::startOvServicesLoaded.
+    // The services' completion: raises GameSession::startOvServicesLoaded.
     static void OvServicesLoaded();
     // How many times this process started the services (at most once).
     static int ServicesStartCount() { return servicesStarts_; }

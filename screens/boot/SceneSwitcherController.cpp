@@ -12,7 +12,7 @@
 #include "game/content/CrosswordsDBManager.h"
 #include "game/content/LevelsDBManager.h"
 #include "game/content/WordsDBManager.h"
-#include "game/state/StatePersister.h"
+#include "game/state/GameSession.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/ScreensToolbox.h"
 
@@ -20,10 +20,7 @@ namespace {
 
 constexpr float kAlmostFull = 0.999f;
 
-StatePersister* State() {
-    Toolbox* toolbox = Toolbox::Instance();
-    return toolbox ? toolbox->statePersister.Get() : nullptr;
-}
+const GameSession* Session() { return GameSession::Current(); }
 
 }  // namespace
 
@@ -66,8 +63,8 @@ loom::Routine SceneSwitcherController::RunSwitchSceneProcess() {
     const std::shared_ptr<loom::SceneLoadOperation> loading = _sceneLoading;
     if (_isFirstStart) {
         while (loading->Progress() < 0.9f || !IsWeightResourcesLoaded()) {
-            const StatePersister* sp = State();
-            SetFill(kBarFactor * (sp ? sp->startWordsLoadProgress : 0.0f));
+            const GameSession* session = Session();
+            SetFill(kBarFactor * (session ? session->startWordsLoadProgress : 0.0f));
             UpdateFailureMessage();
             co_await loom::NextFrame{};
         }
@@ -139,8 +136,9 @@ void SceneSwitcherController::ShowScene(float animationTime, std::function<void(
 }
 
 bool SceneSwitcherController::IsWeightResourcesLoaded() const {
-    const StatePersister* sp = State();
-    return sp && sp->startLevelsLoaded && sp->startWordsLoaded && sp->startCrosswordsLoaded && sp->startOvServicesLoaded;
+    const GameSession* session = Session();
+    return session && session->startLevelsLoaded && session->startWordsLoaded && session->startCrosswordsLoaded &&
+           session->startOvServicesLoaded;
 }
 
 float SceneSwitcherController::GetDelayTime() const {
@@ -156,18 +154,20 @@ void SceneSwitcherController::NotifySceneHided() {
 }
 
 std::string SceneSwitcherController::ContentFailureMessage() const {
-    const StatePersister* sp = State();
+    const GameSession* session = Session();
     Toolbox* toolbox = Toolbox::Instance();
-    if (!sp || !toolbox) return {};
+    if (!session || !toolbox) return {};
     // A database counts as failed once it has had its start and is no longer loading, yet its flag
     // is still down (a missing or malformed asset ends its load that way).
     std::string names;
     auto add = [&names](const char* name) { names += names.empty() ? name : std::string(", ") + name; };
-    if (const LevelsDBManager* levels = toolbox->levelsDBManager.Get(); levels && !sp->startLevelsLoaded) add("levels");
-    if (const WordsDBManager* words = toolbox->wordsDBManager.Get(); words && !words->IsLoading() && !sp->startWordsLoaded)
+    if (const LevelsDBManager* levels = toolbox->levelsDBManager.Get(); levels && !session->startLevelsLoaded)
+        add("levels");
+    if (const WordsDBManager* words = toolbox->wordsDBManager.Get();
+        words && !words->IsLoading() && !session->startWordsLoaded)
         add("words");
     if (const CrosswordsDBManager* crosswords = toolbox->crosswordsDbManager.Get();
-        crosswords && !crosswords->IsLoading() && !sp->startCrosswordsLoaded)
+        crosswords && !crosswords->IsLoading() && !session->startCrosswordsLoaded)
         add("crosswords");
     if (names.empty()) return {};
     return "The game content (" + names + ") could not be loaded. Please reinstall the game.";

@@ -25,6 +25,7 @@
 #include "game/services/TextCase.h"
 #include "game/services/TimeManager.h"
 #include "game/state/MyDebug.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/DotsObjectController.h"
@@ -166,11 +167,11 @@ int KitchenViewController::NumberOfKitchens() const {
 }
 
 bool KitchenViewController::KitchenTutorial() const {
-    return _sp && _sp->gameState == TvConstants::GameState::TutorialKitchen;
+    return _sp && _sp->Session().gameState == TvConstants::GameState::TutorialKitchen;
 }
 
 bool KitchenViewController::TutorialIn(TutorialState state) const {
-    return KitchenTutorial() && _sp->kitchenTutorialState == state;
+    return KitchenTutorial() && _sp->Session().kitchenTutorialState == state;
 }
 
 bool KitchenViewController::LevelPlayable(int level) const {
@@ -388,16 +389,18 @@ void KitchenViewController::UpdateView(int newKitchenIndex) {
 loom::Routine KitchenViewController::TutorialCookButtonStep() {
     co_await loom::WaitSecondsRealtime{kTutorialStepDelay};
     if (!TutorialIn(TutorialState::ShowingKitchenButton)) co_return;
-    _sp->kitchenTutorialState = TutorialState::ShowingKitchenCookButton;
-    MyDebug::Log(fmt::format("Tutorial kitchen: {}", TvConstants::KitchenTutorialStateName(_sp->kitchenTutorialState)));
+    _sp->Session().kitchenTutorialState = TutorialState::ShowingKitchenCookButton;
+    MyDebug::Log(fmt::format("Tutorial kitchen: {}",
+                             TvConstants::KitchenTutorialStateName(TutorialState::ShowingKitchenCookButton)));
     if (MainButtonController* button = MainButton()) ShowLightAt(&button->GetTransform(), true);
 }
 
 loom::Routine KitchenViewController::TutorialHomeButtonStep() {
     co_await loom::WaitSecondsRealtime{kTutorialStepDelay};
     if (!KitchenTutorial()) co_return;
-    _sp->kitchenTutorialState = TutorialState::ShowingHomeButton;
-    MyDebug::Log(fmt::format("Tutorial kitchen: {}", TvConstants::KitchenTutorialStateName(_sp->kitchenTutorialState)));
+    _sp->Session().kitchenTutorialState = TutorialState::ShowingHomeButton;
+    MyDebug::Log(fmt::format("Tutorial kitchen: {}",
+                             TvConstants::KitchenTutorialStateName(TutorialState::ShowingHomeButton)));
     ShowLightAt(_homeButton.Get(), false);
 }
 
@@ -445,7 +448,7 @@ void KitchenViewController::UpdateKitchenKlichnik() {
     if (!badge) return;
     KitchenManager* km = Km();
     const bool ready = km && km->CheckIfKitchenReady() >= 0;
-    badge->SetActive(ready || (_sp && _sp->recentlyOpenedKitchen >= 0));
+    badge->SetActive(ready || (_sp && _sp->Session().recentlyOpenedKitchen >= 0));
 }
 
 void KitchenViewController::ResetMainImageAppearance() {

@@ -15,6 +15,7 @@
 #include "game/services/Localization.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SpecialOfferManager.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/SuperHintPopupController.h"
@@ -52,7 +53,7 @@ SoundManager* MainSceneButtonManager::Sm() const {
 
 bool MainSceneButtonManager::WaitingTurn() const {
     StatePersister* sp = Sp();
-    return sp && sp->gameState == GameState::WaitingTurn;
+    return sp && sp->Session().gameState == GameState::WaitingTurn;
 }
 
 loom::Routine MainSceneButtonManager::After(float seconds, Callback action) {
@@ -122,7 +123,7 @@ loom::Routine MainSceneButtonManager::BackBadgeChecks() {
 void MainSceneButtonManager::UpdateLevelNumberText() {
     StatePersister* sp = Sp();
     if (!sp) return;
-    if (sp->playingDailyLevel)
+    if (sp->Session().playingDailyLevel)
         levelCaption_ = WordText::ToUpper(Localization::GetTranslation("UI/Daily"), sp->currentLanguage);
     else
         levelCaption_ = Localization::GetTranslation("UI/LVL") + " " + std::to_string(sp->CurrentLevel());
@@ -334,30 +335,32 @@ void MainSceneButtonManager::BackButtonPressed() {
     if (loom::SceneObject* badge = _kitchenBackButton.Get()) badge->SetActive(false);
     StatePersister* sp = Sp();
     if (!sp) return;
+    GameSession& session = sp->Session();
     const MainGameManager* game = _mainGameManager.Get();
     const bool handMoving = game && game->TutorialHandMovingNow();
-    if (sp->gameState != GameState::WaitingTurn && sp->gameState != GameState::TutorialKitchen && !handMoving) {
+    if (session.gameState != GameState::WaitingTurn && session.gameState != GameState::TutorialKitchen && !handMoving) {
         // Pressed while the next level is built (or a word is checked): done when the turn begins.
         // On the win popup itself the press does nothing.
         const WinPopupController* win = _winPopupController.Get();
         const bool winPopupShows = win && win->Owner().ActiveSelf() && !_hideWinPopupOnLevelStart;
-        backPending_ = sp->gameState != GameState::Won || !winPopupShows;
+        backPending_ = session.gameState != GameState::Won || !winPopupShows;
         return;
     }
     backPending_ = false;
-    if (sp->kitchenTutorialState == TvConstants::KitchenTutorialState::ShowingBackButton)
+    if (session.kitchenTutorialState == TvConstants::KitchenTutorialState::ShowingBackButton)
         if (Toolbox* toolbox = Toolbox::Instance())
             if (TutorialLightController* light = toolbox->tutorialLightController.Get()) light->Hide();
     if (SoundManager* sm = Sm()) sm->PlayButtonSound();
-    sp->dailyWasOpened = sp->playingDailyLevel;
+    session.dailyWasOpened = session.playingDailyLevel;
     if (hideScene) hideScene([this] { SwitchToStartScene(); });
     else SwitchToStartScene();
 }
 
 void MainSceneButtonManager::SwitchToStartScene() {
     if (StatePersister* sp = Sp()) {
-        sp->gameplayActive = false;
-        if (sp->gameState != GameState::TutorialKitchen) sp->gameState = GameState::StartScene;
+        GameSession& session = sp->Session();
+        session.gameplayActive = false;
+        if (session.gameState != GameState::TutorialKitchen) session.gameState = GameState::StartScene;
     }
     if (switchToStartScene) switchToStartScene();
 }
@@ -382,7 +385,7 @@ void MainSceneButtonManager::HelpButtonPressed() {
 
 void MainSceneButtonManager::ShowVideoRewardPopupIfAvailable() {
     StatePersister* sp = Sp();
-    if (!sp || sp->promoBuild) return;
+    if (!sp || sp->Session().promoBuild) return;
     Zv::ApplovinAdsManager* ads = loom::SceneObject::FindComponent<Zv::ApplovinAdsManager>(true);
     if (!ads || !ads->IsRewardedAdAvailable()) return;
     if (loom::Os::Reachability() == loom::NetworkReachability::NotReachable) return;
@@ -394,7 +397,8 @@ void MainSceneButtonManager::Update() {
     if (loom::Input::BackPressed()) BackKeyPressed();
     if (!backPending_) return;
     const StatePersister* sp = Sp();
-    if (sp && (sp->gameState == GameState::WaitingTurn || sp->gameState == GameState::TutorialKitchen)) BackButtonPressed();
+    const GameState state = sp ? sp->Session().gameState : GameState::StartScene;
+    if (sp && (state == GameState::WaitingTurn || state == GameState::TutorialKitchen)) BackButtonPressed();
 }
 
 void MainSceneButtonManager::BackKeyPressed() {

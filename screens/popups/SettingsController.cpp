@@ -15,6 +15,7 @@
 #include "game/content/WordText.h"
 #include "game/services/Localization.h"
 #include "game/services/SoundManager.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/ColorManager.h"
@@ -188,7 +189,7 @@ void SettingsController::MusicSwitcherPressed() {
     if (SoundManager* sound = Sound()) {
         // The music of the scene shown: the menu's in the start scene, the play music in play.
         if (!on) sound->StopMusic();
-        else if (sp->gameState == TvConstants::GameState::StartScene) sound->PlayStartScreenMusic();
+        else if (sp->Session().gameState == TvConstants::GameState::StartScene) sound->PlayStartScreenMusic();
         else sound->PlayMainGameMusic();
     }
     RefreshSwitchers();

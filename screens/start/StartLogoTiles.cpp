@@ -5,8 +5,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTargets.h"
-#include "game/state/StatePersister.h"
-#include "game/state/Toolbox.h"
+#include "game/state/GameSession.h"
 
 void StartLogoTiles::OnEnable() {
     played_ = false;
@@ -16,9 +15,8 @@ void StartLogoTiles::OnEnable() {
 
 loom::Routine StartLogoTiles::Play() {
     loom::WaitUntil firstPage{[] {
-        Toolbox* toolbox = Toolbox::Instance();
-        const StatePersister* sp = toolbox ? toolbox->statePersister.Get() : nullptr;
-        return !sp || sp->startPreloadCompleted;
+        const GameSession* session = GameSession::Current();
+        return !session || session->startPreloadCompleted;
     }};
     co_await std::move(firstPage);
     ScaleTiles(false);

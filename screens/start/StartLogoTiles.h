@@ -6,7 +6,7 @@
 #include "engine/ui/PointerEvents.h"
 
 // The start scene's tile logo (the game's name on letter tiles): while it waits for the start routine to show the first page
-// (StatePersister::startPreloadCompleted) its tiles are hidden; then the tiles of each logo under it
+// (GameSession::startPreloadCompleted) its tiles are hidden; then the tiles of each logo under it
 // pop in one after another. Three taps on it within kTripleTouchWindow seconds raise TripleTouch.
 class StartLogoTiles : public loom::Component, public loom::IPointerClickHandler {
 public:

@@ -21,6 +21,7 @@
 #include "game/services/SoundManager.h"
 #include "game/services/TimeManager.h"
 #include "game/state/MyDebug.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/TutorialLightController.h"
@@ -97,7 +98,7 @@ std::chrono::system_clock::time_point NextLocalMidnight(std::chrono::system_cloc
 
 bool StartSceneButtonManager::DailyBonusConditionsHold(const StatePersister& sp, int today) {
     return sp.DailyBonusLastDayClaimed() != today && sp.FirstStartDay() != today && sp.TutorialFinished() &&
-           sp.gameState != TvConstants::GameState::TutorialKitchen;
+           sp.Session().gameState != TvConstants::GameState::TutorialKitchen;
 }
 
 int StartSceneButtonManager::DailyCoinReward(int elapsedSeconds) {
@@ -178,7 +179,7 @@ std::chrono::system_clock::time_point StartSceneButtonManager::Now() const {
 }
 
 bool StartSceneButtonManager::KitchenTutorial() const {
-    return _sp && _sp->gameState == TvConstants::GameState::TutorialKitchen;
+    return _sp && _sp->Session().gameState == TvConstants::GameState::TutorialKitchen;
 }
 
 void StartSceneButtonManager::PlayButtonSound() {
@@ -200,12 +201,12 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
         loom::Log::Error("StartSceneButtonManager: no state object, the start scene stays idle");
         co_return;
     }
-    _sp->startPreloadCompleted = false;
+    _sp->Session().startPreloadCompleted = false;
     // Until the first page shows (behind the daily bonus too), the highlight already sits behind the
     // tab of the page the scene opens on.
-    ShowBottomPanelAt(TabOf(_sp->dailyWasOpened ? Page::Daily : Page::Home));
+    ShowBottomPanelAt(TabOf(_sp->Session().dailyWasOpened ? Page::Daily : Page::Home));
     co_await loom::WaitSeconds{1.0f};
-    _sp->playingDailyLevel = false;
+    _sp->Session().playingDailyLevel = false;
 
     // The once-a-day bonus: the first page waits until its popup has gone.
     if (DailyBonusConditionsHold(*_sp, StatePersister::LocalDayOfYear(Now()))) {
@@ -224,9 +225,9 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
     UpdateDailyTimerTextAndCells();
     for (const auto& label : _bottomPanelText)
         if (loom::Text* t = label.Get()) t->SetColor({0, 0, 0, 0});
-    const bool fromDaily = _sp->dailyWasOpened;
+    const bool fromDaily = _sp->Session().dailyWasOpened;
     SwitchToViewState(fromDaily ? Page::Daily : Page::Home);
-    _sp->startPreloadCompleted = true;
+    _sp->Session().startPreloadCompleted = true;
     if (loom::SceneObject* bar = _bottomButtons.Get()) bar->SetActive(!(_sp->CurrentLevel() == 1 && !_sp->TutorialFinished()));
 
     // Uncovering.
@@ -254,10 +255,10 @@ loom::Routine StartSceneButtonManager::StartSceneRoutine() {
     }
     co_await loom::NextFrame{};
 
-    if (KitchenTutorial() && _sp->kitchenTutorialState == KitchenTutorialState::ShowingBackButton) {
+    if (KitchenTutorial() && _sp->Session().kitchenTutorialState == KitchenTutorialState::ShowingBackButton) {
         co_await loom::WaitSeconds{0.3f};
-        _sp->kitchenTutorialState = KitchenTutorialState::ShowingKitchenButton;
-        LogKitchenTutorial(_sp->kitchenTutorialState);
+        _sp->Session().kitchenTutorialState = KitchenTutorialState::ShowingKitchenButton;
+        LogKitchenTutorial(_sp->Session().kitchenTutorialState);
         if (loom::SceneObject* badge = _kitchenKlichnik.Get())
             if (loom::SceneObject* tab = badge->Parent()) ShowTutorialLightAt(&tab->GetTransform(), false);
     }
@@ -528,8 +529,8 @@ void StartSceneButtonManager::SwitchToViewState(Page page) {
     const int o = static_cast<int>(old);
     const float w = _screenWidth;
 
-    if (page == Page::Daily && _sp && _sp->dailyWasOpened) {
-        _sp->dailyWasOpened = false;
+    if (page == Page::Daily && _sp && _sp->Session().dailyWasOpened) {
+        _sp->Session().dailyWasOpened = false;
         SwitchBottomPanelTo(0);
         PlaceViews(Page::Daily);
     } else {
@@ -601,9 +602,9 @@ void StartSceneButtonManager::SwitchToViewState(Page page) {
             caption(Page::Kitchen);
             if (button) button->SetKitchenState();
             int kitchen = -1;
-            if (_sp && _sp->recentlyOpenedKitchen >= 0) {
-                kitchen = _sp->recentlyOpenedKitchen;
-                _sp->recentlyOpenedKitchen = -1;
+            if (_sp && _sp->Session().recentlyOpenedKitchen >= 0) {
+                kitchen = _sp->Session().recentlyOpenedKitchen;
+                _sp->Session().recentlyOpenedKitchen = -1;
             } else if (Toolbox* toolbox = Tools()) {
                 if (KitchenManager* manager = toolbox->kitchenManager.Get()) kitchen = manager->CheckIfKitchenReady();
             }
@@ -641,7 +642,7 @@ void StartSceneButtonManager::MissionsButtonPressed() {
 }
 
 void StartSceneButtonManager::KitchenButtonPressed() {
-    if (KitchenTutorial() && _sp->kitchenTutorialState != KitchenTutorialState::ShowingKitchenButton) return;
+    if (KitchenTutorial() && _sp->Session().kitchenTutorialState != KitchenTutorialState::ShowingKitchenButton) return;
     PlayButtonSound();
     SwitchToViewState(Page::Kitchen);
 }
@@ -649,7 +650,7 @@ void StartSceneButtonManager::KitchenButtonPressed() {
 void StartSceneButtonManager::HomeButtonPressed() {
     bool tutorialStep = false;
     if (KitchenTutorial()) {
-        switch (_sp->kitchenTutorialState) {
+        switch (_sp->Session().kitchenTutorialState) {
             case KitchenTutorialState::ShowingKitchenButton:
             case KitchenTutorialState::ShowingKitchenCookButton:
             case KitchenTutorialState::ShowingPlayButton:
@@ -673,8 +674,8 @@ void StartSceneButtonManager::HomeButtonPressed() {
 loom::Routine StartSceneButtonManager::KitchenTutorialPlayStep() {
     co_await loom::WaitSecondsRealtime{0.5f};
     if (!_sp) co_return;
-    _sp->kitchenTutorialState = KitchenTutorialState::ShowingPlayButton;
-    LogKitchenTutorial(_sp->kitchenTutorialState);
+    _sp->Session().kitchenTutorialState = KitchenTutorialState::ShowingPlayButton;
+    LogKitchenTutorial(_sp->Session().kitchenTutorialState);
     if (MainButtonController* button = MainButtonController::Instance()) ShowTutorialLightAt(&button->GetTransform(), true);
 }
 
@@ -691,7 +692,7 @@ void StartSceneButtonManager::Update() {
 }
 
 void StartSceneButtonManager::MenuButtonPressed() {
-    if (KitchenTutorial() && _sp->kitchenTutorialState == KitchenTutorialState::ShowingKitchenButton) return;
+    if (KitchenTutorial() && _sp->Session().kitchenTutorialState == KitchenTutorialState::ShowingKitchenButton) return;
     PlayButtonSound();
     if (loom::SceneObject* menu = _menu.Get()) menu->SetActive(true);
 }
@@ -730,7 +731,7 @@ void StartSceneButtonManager::ShowDailyBonus(std::function<void()> onClosed) {
 }
 
 void StartSceneButtonManager::ShowVideoRewardPopupIfAvailable() {
-    if (!_sp || _sp->promoBuild) return;
+    if (!_sp || _sp->Session().promoBuild) return;
     Zv::ApplovinAdsManager* ads = Zv::ApplovinAdsManager::Instance();
     if (!ads || !ads->IsRewardedAdAvailable()) return;
     if (loom::Os::Reachability() == loom::NetworkReachability::NotReachable) return;
@@ -747,11 +748,11 @@ void StartSceneButtonManager::OnMainButtonPressed(MainButtonController::State st
 void StartSceneButtonManager::PlayButtonPressed() {
     if (!_sp || leaving_) return;
     if (KitchenTutorial()) {
-        if (_sp->kitchenTutorialState == KitchenTutorialState::ShowingKitchenButton) return;
-        if (_sp->kitchenTutorialState == KitchenTutorialState::ShowingPlayButton) {
+        if (_sp->Session().kitchenTutorialState == KitchenTutorialState::ShowingKitchenButton) return;
+        if (_sp->Session().kitchenTutorialState == KitchenTutorialState::ShowingPlayButton) {
             HideTutorialLight();
-            _sp->kitchenTutorialState = KitchenTutorialState::NoTutorial;
-            LogKitchenTutorial(_sp->kitchenTutorialState);
+            _sp->Session().kitchenTutorialState = KitchenTutorialState::NoTutorial;
+            LogKitchenTutorial(_sp->Session().kitchenTutorialState);
         }
     }
     CloseMainButton();
@@ -765,7 +766,7 @@ void StartSceneButtonManager::DailyPlayButtonPressed() {
     if (!_sp || leaving_ || !DailyCanPlay()) return;
     CloseMainButton();
     PlayButtonSound();
-    _sp->playingDailyLevel = true;
+    _sp->Session().playingDailyLevel = true;
     _sp->SetTouchesEnabled(false);
     GoToMainScene();
 }

@@ -21,6 +21,7 @@
 #include "game/content/LevelsDBManager.h"
 #include "game/content/WordText.h"
 #include "game/content/WordsDBManager.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 
@@ -51,7 +52,10 @@ struct ContentScene {
         engine.Shutdown();
         Toolbox::ResetForTesting();
     }
-    bool Loaded() const { return sp->startWordsLoaded && sp->startCrosswordsLoaded && sp->startLevelsLoaded; }
+    bool Loaded() const {
+        const GameSession& session = sp->Session();
+        return session.startWordsLoaded && session.startCrosswordsLoaded && session.startLevelsLoaded;
+    }
     // Frames until every database has loaded (false when one cannot).
     // Frames until every database has loaded; false when one cannot or another language loaded.
     bool Load(Languages language) {

@@ -19,6 +19,7 @@
 #include "game/content/WordsDBManager.h"
 #include "game/play/DailyLevelGenerator.h"
 #include "game/play/MainGameManager.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 
@@ -58,7 +59,10 @@ struct PlayScene {
         engine.RunFrame();  // Start: the controller finds the databases
         return true;
     }
-    bool Loaded() const { return sp->startWordsLoaded && sp->startCrosswordsLoaded && sp->startLevelsLoaded; }
+    bool Loaded() const {
+        const GameSession& session = sp->Session();
+        return session.startWordsLoaded && session.startCrosswordsLoaded && session.startLevelsLoaded;
+    }
 
     loom::LogCapture log;
     loom::ScopedDataFolder data;

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Widgets.h"
-#include "game/state/StatePersister.h"
+#include "game/state/GameSession.h"
 #include "game/views/kit/PopupColors.h"
 #include "game/views/kit/PopupKit.h"
 
@@ -92,8 +92,8 @@ void LogoScript::Start() {
 
 loom::Routine LogoScript::WaitForStartUp() {
     co_await loom::WaitUntil{[] {
-        const StatePersister* sp = PopupKit::Sp();
-        return !sp || sp->startPreloadCompleted;
+        const GameSession* session = GameSession::Current();
+        return !session || session->startPreloadCompleted;
     }};
     Appear();
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/os/Random.h"
 #include "engine/prefs/SecurePreferences.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ TEST_F(CrosswordsDB, LoadsTheLanguageOfTheStateObjectAndCountsLevels) {
 
     engine_.RunFrame();  // starts the asynchronous load
     EXPECT_TRUE(db_->IsLoading());
-    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 1000);
-    EXPECT_FALSE(Sp().startCrosswordsLoaded);
+    EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 1000);
+    EXPECT_FALSE(Sp().Session().startCrosswordsLoaded);
 
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 2);
-    EXPECT_TRUE(Sp().startCrosswordsLoaded);
+    EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 2);
+    EXPECT_TRUE(Sp().Session().startCrosswordsLoaded);
     EXPECT_EQ(db_->GetCrosswordsQuantity(), 2);
     EXPECT_EQ(db_->GetSublevelsQuantity(1), 2);
     EXPECT_EQ(db_->GetSublevelsQuantity(2), 1);
@@ -121,7 +122,7 @@ TEST_F(CrosswordsDB, UnplayableSublevelsAndLevelsAreDroppedAtLoad) {
 
     // Levels keep their numbers: one without a playable sublevel plays the level before it (the
     // first playable level when none is before it).
-    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 5);
+    EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 5);
     EXPECT_EQ(db_->GetSublevelsQuantity(2), 1);
     std::vector<std::vector<int>> positions;
     std::vector<int> coins;
@@ -185,10 +186,10 @@ TEST_F(CrosswordsDB, MissingOrMalformedAssetsKeepWhatWasHeld) {
                           Case{Languages::tr, "Levels/crosswords-tr holds no playable level"}}) {
         log_.Clear();
         db_->ChangeLanguage(c.language);
-        EXPECT_EQ(Sp().numberOfCrosswordsLevels, 1000);
+        EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 1000);
         ASSERT_TRUE(Load());
         EXPECT_EQ(log_.Count(loom::LogLevel::Error, c.logged), 1u) << c.logged;
-        EXPECT_EQ(Sp().numberOfCrosswordsLevels, 2);  // the English levels are still held
+        EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 2);  // the English levels are still held
         EXPECT_EQ(db_->GetCrosswordsQuantity(), 2);
     }
 
@@ -199,8 +200,8 @@ TEST_F(CrosswordsDB, MissingOrMalformedAssetsKeepWhatWasHeld) {
     Sp().currentLanguage = Languages::de;
     Create();
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 0);
-    EXPECT_FALSE(Sp().startCrosswordsLoaded);
+    EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 0);
+    EXPECT_FALSE(Sp().Session().startCrosswordsLoaded);
     EXPECT_EQ(db_->GetCrosswordsQuantity(), 0);
 }
 
@@ -212,13 +213,13 @@ TEST_F(CrosswordsDB, ChangeLanguageReloadsOnlyForAnotherLanguage) {
 
     db_->ChangeLanguage(Languages::en);
     EXPECT_FALSE(db_->IsLoading());
-    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 2);
+    EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 2);
 
     db_->ChangeLanguage(Languages::sv);
     EXPECT_TRUE(db_->IsLoading());
     ASSERT_TRUE(Load());
     EXPECT_EQ(db_->CurrentLanguage(), Languages::sv);
-    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 1);
+    EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 1);
 }
 
 }  // namespace
@@ -239,7 +240,7 @@ TEST_F(CrosswordsDB, FollowsTheLanguageOfTheStateObject) {
     EXPECT_TRUE(db_->IsLoading());
     ASSERT_TRUE(Load());
     EXPECT_EQ(db_->CurrentLanguage(), Languages::sv);
-    EXPECT_EQ(Sp().numberOfCrosswordsLevels, 1);
+    EXPECT_EQ(Sp().Session().numberOfCrosswordsLevels, 1);
 }
 
 }  // namespace

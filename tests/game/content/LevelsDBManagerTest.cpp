@@ -7,6 +7,7 @@
 #include "ContentFixture.h"
 #include "engine/scene/Scene.h"
 #include "game/content/TaggedJson.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(LevelsDB, LoadsThePackagedTemplatesOnItsFirstFrame) {
     EXPECT_EQ(Toolbox::Instance()->levelsDBManager.Get(), db_);
     EXPECT_TRUE(db_->Owner().GetScene()->IsPersistent());
     EXPECT_EQ(db_->numberOfLevels, 3);
-    EXPECT_TRUE(Sp().startLevelsLoaded);
+    EXPECT_TRUE(Sp().Session().startLevelsLoaded);
 }
 
 TEST_F(LevelsDB, ReadsTemplatesWithTheClampAndUpperCase) {
@@ -127,7 +128,7 @@ TEST_F(LevelsDB, TheDataFolderFileReplacesThePackagedTemplates) {
     Create();
 
     EXPECT_EQ(db_->numberOfLevels, 2);
-    EXPECT_TRUE(Sp().startLevelsLoaded);
+    EXPECT_TRUE(Sp().Session().startLevelsLoaded);
     const LevelData first = db_->GetDailyLevelData(0);
     EXPECT_THAT(first.wordsLenths, ElementsAre(5, 5));  // doubles in the file
     EXPECT_EQ(first.lexxDiffMax, 2);
@@ -179,7 +180,7 @@ TEST_F(LevelsDB, MissingOrMalformedPackagedTemplatesLeaveTheFlagDown) {
         if (c.text) WriteAsset("Levels/levels.json", *c.text); else RemoveAsset("Levels/levels.json");
         log_.Clear();
         Create();
-        EXPECT_FALSE(Sp().startLevelsLoaded);
+        EXPECT_FALSE(Sp().Session().startLevelsLoaded);
         EXPECT_EQ(db_->numberOfLevels, 0);
         EXPECT_EQ(log_.Count(loom::LogLevel::Error, c.logged), 1u);
         // A safe empty record rather than a read outside the array.

@@ -5,6 +5,7 @@
 #include "ContentFixture.h"
 #include "engine/os/Crypto.h"
 #include "engine/scene/Scene.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ TEST_F(WordsDB, LoadsOneAssetPerFrameAndReportsProgress) {
     std::vector<float> progress;
     for (int frame = 0; frame < 8; ++frame) {
         engine_.RunFrame();
-        if (progress.empty() || progress.back() != Sp().startWordsLoadProgress) progress.push_back(Sp().startWordsLoadProgress);
-        EXPECT_EQ(Sp().startWordsLoaded, frame >= 5) << frame;
+        const float now = Sp().Session().startWordsLoadProgress;
+        if (progress.empty() || progress.back() != now) progress.push_back(now);
+        EXPECT_EQ(Sp().Session().startWordsLoaded, frame >= 5) << frame;
     }
     EXPECT_THAT(progress, ElementsAre(0.1f, 0.2f, 0.4f, 0.6f, 0.8f, 0.9f));
     EXPECT_FALSE(db_->IsLoading());
@@ -105,10 +107,10 @@ TEST_F(WordsDB, AListWithoutAPlayableWordIsNotLoaded) {
         WriteEnglish();
         WriteAsset("WordsDB/AllInOne/enWords.txt", words);
         log_.Clear();
-        Sp().startWordsLoaded = false;
+        Sp().Session().startWordsLoaded = false;
         Create();
         ASSERT_TRUE(LoadAll());
-        EXPECT_FALSE(Sp().startWordsLoaded);
+        EXPECT_FALSE(Sp().Session().startWordsLoaded);
         EXPECT_EQ(log_.Count(loom::LogLevel::Error, "holds no word of 2 to 7 letters"), 1u);
         loom::Destroy(&db_->Owner());
         engine_.RunFrame();
@@ -137,10 +139,10 @@ TEST_F(WordsDB, AnIndexMadeForAnotherWordListIsNotUsed) {
             WriteAsset("WordsDB/AllInOneSortedWords/enSTRSuitableWordsCacheWords.txt", c.checksum);
         }
         log_.Clear();
-        Sp().startWordsLoaded = false;
+        Sp().Session().startWordsLoaded = false;
         Create();
         ASSERT_TRUE(LoadAll());
-        EXPECT_TRUE(Sp().startWordsLoaded);  // the lists themselves are good
+        EXPECT_TRUE(Sp().Session().startWordsLoaded);  // the lists themselves are good
         EXPECT_EQ(db_->GetSuitableWords("CAT", 3).has_value(), c.used);
         EXPECT_EQ(log_.Count(loom::LogLevel::Error, "checksum mismatch"), c.used ? 0u : 1u);
         loom::Destroy(&db_->Owner());
@@ -267,16 +269,16 @@ TEST_F(WordsDB, MissingOrMalformedAssetsLeaveTheFlagDown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Sp().startWordsLoaded = false;
-        Sp().startWordsLoadProgress = 0;
+        Sp().Session().startWordsLoaded = false;
+        Sp().Session().startWordsLoadProgress = 0;
         WriteEnglish();
         WriteAsset("WordsDB/AllInOneSortedWords/enSTRSuitableWordsCache.json", c.index);
         if (c.remove) RemoveAsset(c.remove);
         log_.Clear();
         Create();
         ASSERT_TRUE(LoadAll());
-        EXPECT_FALSE(Sp().startWordsLoaded);
-        EXPECT_FLOAT_EQ(Sp().startWordsLoadProgress, c.progress);
+        EXPECT_FALSE(Sp().Session().startWordsLoaded);
+        EXPECT_FLOAT_EQ(Sp().Session().startWordsLoadProgress, c.progress);
         EXPECT_EQ(db_->GetUnsortedLibrary().size(), c.entries);
         EXPECT_EQ(log_.Count(loom::LogLevel::Error, c.logged), 1u);
         EXPECT_FALSE(db_->GetSuitableWords("CAT", 3));  // no index, never a stale one
@@ -290,7 +292,7 @@ TEST_F(WordsDB, LanguageChangesReloadOnlyWhenNeededAndNeverMixLanguages) {
     WriteTurkish();
     Create();
     ASSERT_TRUE(LoadAll());
-    ASSERT_TRUE(Sp().startWordsLoaded);
+    ASSERT_TRUE(Sp().Session().startWordsLoaded);
 
     db_->ChangeLanguage(Languages::en);  // held, with lists: nothing to do
     EXPECT_FALSE(db_->IsLoading());

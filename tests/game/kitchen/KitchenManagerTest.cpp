@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "game/content/TaggedJson.h"
 #include "game/services/TimeManager.h"
+#include "game/state/GameSession.h"
 #include "tests/game/kitchen/KitchenFixture.h"
 #include "engine/runtime/Engine.h"
 
@@ -126,7 +127,7 @@ TEST_F(KitchenManagerTest, LastComponentOpensTheKitchenAndEveryChangeIsSaved) {
     KitchenManager::Picture picture = 42;
     EXPECT_FALSE(km.OpenComponentByKeyword("BREAD", picture));
     EXPECT_EQ(picture, 0);
-    EXPECT_EQ(sp_->recentlyOpenedKitchen, -1);
+    EXPECT_EQ(sp_->Session().recentlyOpenedKitchen, -1);
     Restart();  // the change was flushed
     EXPECT_EQ(loom::SecurePreferences::GetString("OpenedComponents"), "bread");
     EXPECT_EQ(loom::SecurePreferences::GetString("OpenedKitchens"), "");
@@ -134,7 +135,7 @@ TEST_F(KitchenManagerTest, LastComponentOpensTheKitchenAndEveryChangeIsSaved) {
 
     EXPECT_TRUE(km.OpenComponentByKeyword("MILK", picture));
     EXPECT_EQ(picture, 1);
-    EXPECT_EQ(sp_->recentlyOpenedKitchen, 0);
+    EXPECT_EQ(sp_->Session().recentlyOpenedKitchen, 0);
     EXPECT_TRUE(km.IsKitchenOpened("k1"));
     EXPECT_FALSE(km.IsKitchenOpened("k2"));
     EXPECT_TRUE(km.IsKeywordOpened("MILK"));
@@ -146,7 +147,7 @@ TEST_F(KitchenManagerTest, LastComponentOpensTheKitchenAndEveryChangeIsSaved) {
 
     EXPECT_FALSE(km.OpenComponentByKeyword("APPLE", picture));
     EXPECT_TRUE(km.OpenComponentByKeyword("PEAR", picture));
-    EXPECT_EQ(sp_->recentlyOpenedKitchen, 1);
+    EXPECT_EQ(sp_->Session().recentlyOpenedKitchen, 1);
     Restart();
     EXPECT_EQ(loom::SecurePreferences::GetString("OpenedKitchens"), "k1<>k2");
     EXPECT_EQ(loom::SecurePreferences::GetString("OpenedComponents"), "bread<>milk<>apple<>pear");
@@ -176,7 +177,7 @@ TEST_F(KitchenManagerTest, WordOfAnotherLanguageInAnEarlierKitchenDoesNotOpenIt)
     EXPECT_EQ(picture, 1);
     EXPECT_THAT(km.OpenedComponents(), ElementsAre("rice"));
     EXPECT_THAT(km.OpenedKitchens(), ElementsAre("k2"));
-    EXPECT_EQ(sp_->recentlyOpenedKitchen, 1);
+    EXPECT_EQ(sp_->Session().recentlyOpenedKitchen, 1);
 }
 
 TEST_F(KitchenManagerTest, KitchenWithoutComponentsOpensAtTheFirstCheck) {
@@ -186,7 +187,7 @@ TEST_F(KitchenManagerTest, KitchenWithoutComponentsOpensAtTheFirstCheck) {
     EXPECT_FALSE(km.IsKitchenOpened("empty"));
     EXPECT_TRUE(km.CheckKitchenForCanOpen());
     EXPECT_THAT(km.OpenedKitchens(), ElementsAre("empty"));
-    EXPECT_EQ(sp_->recentlyOpenedKitchen, 1);
+    EXPECT_EQ(sp_->Session().recentlyOpenedKitchen, 1);
     EXPECT_FALSE(km.CheckKitchenForCanOpen());
 }
 
@@ -233,10 +234,10 @@ TEST_F(KitchenManagerTest, StoredListsSplitAtEitherSeparatorCharacter) {
 TEST_F(KitchenManagerTest, PromotionalSwitchOpensEverythingOnlyInDebugBuilds) {
     WriteFood(TwoKitchens());
     KitchenManager& km = Start();
-    sp_->promoBuild = true;
+    sp_->Session().promoBuild = true;
     EXPECT_EQ(km.IsKitchenOpened("k1"), Modules::General::BuildInfo::IsDebugBuild());
     EXPECT_EQ(km.IsComponentOpened("bread"), Modules::General::BuildInfo::IsDebugBuild());
-    sp_->promoBuild = false;
+    sp_->Session().promoBuild = false;
     EXPECT_FALSE(km.IsKitchenOpened("k1"));
     EXPECT_FALSE(km.IsComponentOpened("bread"));
 }
@@ -316,7 +317,7 @@ TEST_F(KitchenManagerTest, ShortFormForPlayScreenTests) {
     EXPECT_FALSE(km.OpenComponentByKeyword("NET", picture));
     EXPECT_EQ(picture, 7);
     EXPECT_TRUE(km.OpenComponentByKeyword("TEA", picture));
-    EXPECT_EQ(sp_->recentlyOpenedKitchen, 1);
+    EXPECT_EQ(sp_->Session().recentlyOpenedKitchen, 1);
     EXPECT_TRUE(km.IsKitchenOpened("kitchen_1"));
 }
 

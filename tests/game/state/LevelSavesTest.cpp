@@ -1,5 +1,7 @@
 #include "tests/game/state/StateFixture.h"
 
+#include "game/state/GameSession.h"
+
 #include <algorithm>
 #include <string>
 
@@ -59,7 +61,7 @@ TEST_F(LevelSaves, SolvedAndExtraWordsFollowLanguageAndLevelKind) {
     sp.SaveExtraWords({"TA"});
     EXPECT_EQ(SecurePrefs::GetString("enLVLExtraWords"), "TA");
 
-    sp.playingDailyLevel = true;
+    sp.Session().playingDailyLevel = true;
     EXPECT_TRUE(sp.LoadSolvedWords().empty());
     sp.SaveSolvedWords({"DOG"});
     sp.SaveExtraWords({"GO", "DO"});

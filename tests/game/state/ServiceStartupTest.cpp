@@ -8,6 +8,7 @@
 #include "core/startup/InitQueueServiceAttribute.h"
 #include "core/startup/InitializationQueue.h"
 #include "core/startup/PlayerAnswerWait.h"
+#include "game/state/GameSession.h"
 #include "tests/game/state/StateFixture.h"
 
 using namespace Modules::General;
@@ -71,7 +72,7 @@ protected:
     void Boot() {
         Sp().InitServices([this] {
             ++booted_;
-            Sp().startOvServicesLoaded = true;
+            Sp().Session().startOvServicesLoaded = true;
         });
     }
     void RunSeconds(double seconds) {
@@ -93,7 +94,7 @@ TEST_F(ServiceStartup, CompletedQueueBootsOnceAndAWarningOnlyLogs) {
     GameFakes::answers["Second"] = "warning";
     Boot();
     EXPECT_EQ(booted_, 1);
-    EXPECT_TRUE(Sp().startOvServicesLoaded);
+    EXPECT_TRUE(Sp().Session().startOvServicesLoaded);
     EXPECT_TRUE(Sp().ServicesInitialisationIsComplete());
     EXPECT_EQ(adsFacade_, 1);
     EXPECT_EQ(projects_, std::vector<std::string>{"tavolin"});

@@ -1,5 +1,7 @@
 #include "tests/game/state/StateFixture.h"
 
+#include "game/state/GameSession.h"
+
 #include <functional>
 
 namespace {
@@ -200,9 +202,47 @@ TEST_F(StatePersisterValues, LevelNumberMapsPastTheEndOfTheCrosswordList) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.crosswords << " levels, stored " << c.stored);
         SecurePrefs::SetInt("enTvCurrentLevel", c.stored);
-        sp.numberOfCrosswordsLevels = c.crosswords;
+        sp.Session().numberOfCrosswordsLevels = c.crosswords;
         EXPECT_EQ(sp.CurrentLevel(), c.reads);
     }
+}
+
+// ---- Run-time session ------------------------------------------------------------------------
+
+// The session is what a run knows and never stores: a new state object (a new start of the process)
+// begins with every value at its start, whatever the previous one saved.
+TEST_F(StatePersisterValues, SessionIsNeverStoredAndStartsAfreshWithANewStateObject) {
+    StatePersister& sp = Sp();
+    ASSERT_EQ(GameSession::Current(), &sp.Session());
+    GameSession& session = sp.Session();
+    session.gameState = TvConstants::GameState::Won;
+    session.playingDailyLevel = true;
+    session.dailyWasOpened = true;
+    session.startWordsLoadProgress = 0.5f;
+    session.startPreloadCompleted = true;
+    session.kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingPlayButton;
+    session.recentlyOpenedKitchen = 3;
+    session.gameplayActive = true;
+    sp.SetAllCoins(321);  // something to save beside it
+    sp.SaveData();
+
+    loom::Destroy(&sp.Owner());
+    engine_.RunFrame();
+    EXPECT_EQ(GameSession::Current(), nullptr);
+    Restart();
+    StatePersister* next = loom::SceneObject::Create("StatePersister")->AddComponent<StatePersister>();
+    ASSERT_EQ(GameSession::Current(), &next->Session());
+    const GameSession& fresh = next->Session();
+    const GameSession start;
+    EXPECT_EQ(fresh.gameState, start.gameState);
+    EXPECT_EQ(fresh.playingDailyLevel, start.playingDailyLevel);
+    EXPECT_EQ(fresh.dailyWasOpened, start.dailyWasOpened);
+    EXPECT_EQ(fresh.startWordsLoadProgress, start.startWordsLoadProgress);
+    EXPECT_EQ(fresh.startPreloadCompleted, start.startPreloadCompleted);
+    EXPECT_EQ(fresh.kitchenTutorialState, start.kitchenTutorialState);
+    EXPECT_EQ(fresh.recentlyOpenedKitchen, -1);
+    EXPECT_EQ(fresh.gameplayActive, start.gameplayActive);
+    EXPECT_EQ(next->AllCoins(), 321);
 }
 
 // ---- Flush points ----------------------------------------------------------------------------
@@ -283,7 +323,7 @@ TEST_F(StatePersisterFlush, LevelNumberEventOnlyOnChangeAndAfterTheFlush) {
     EXPECT_EQ(raised.Count(), 1);
 
     // The comparison is with the stored value, not the mapped one.
-    sp.numberOfCrosswordsLevels = 1000;
+    sp.Session().numberOfCrosswordsLevels = 1000;
     sp.SetCurrentLevel(1500);
     EXPECT_EQ(raised.Count(), 2);
     EXPECT_EQ(sp.CurrentLevel(), 500);

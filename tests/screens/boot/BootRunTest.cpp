@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/services/GameServiceSettings.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/NextSceneLoader.h"
@@ -93,7 +94,7 @@ TEST_F(BootRunTest, BootReachesTheStartSceneWithinFiveSecondsOfGameTime) {
     const double start = loom::Time::UnscaledTime();
     ASSERT_TRUE(RunUntil([&] { return StartSceneShown(); }, 5 * 60));
     EXPECT_LT(loom::Time::UnscaledTime() - start, 5.0);
-    EXPECT_TRUE(Toolbox::Instance()->statePersister->startWordsLoaded);
+    EXPECT_TRUE(Toolbox::Instance()->statePersister->Session().startWordsLoaded);
     EXPECT_EQ(NextSceneLoader::ServicesStartCount(), 1);
     for (const auto& line : log_.Lines()) {
         if (line.text.find("GUIDMapper") == std::string::npos) {

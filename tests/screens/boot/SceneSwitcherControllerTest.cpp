@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/WordsDBManager.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/SceneSwitcherController.h"
@@ -61,8 +62,8 @@ protected:
     }
 
     void RaiseAllFlags() {
-        sp_->startLevelsLoaded = sp_->startWordsLoaded = sp_->startCrosswordsLoaded = sp_->startOvServicesLoaded = true;
-        sp_->startWordsLoadProgress = 0.9f;
+        sp_->Session().startLevelsLoaded = sp_->Session().startWordsLoaded = sp_->Session().startCrosswordsLoaded = sp_->Session().startOvServicesLoaded = true;
+        sp_->Session().startWordsLoadProgress = 0.9f;
     }
     std::string ActiveName() { return loom::SceneManager::ActiveScene().Name(); }
     bool BarShown() const { return bar_->Owner().ActiveSelf(); }
@@ -95,7 +96,7 @@ TEST_F(SceneSwitcherTest, RegistersItselfAndSurvivesSceneLoads) {
 TEST_F(SceneSwitcherTest, BootSwitchHoldsWhileAnyFlagIsDown) {
     for (int down = 0; down < 4; ++down) {
         SCOPED_TRACE(down);
-        bool* flags[] = {&sp_->startLevelsLoaded, &sp_->startWordsLoaded, &sp_->startCrosswordsLoaded, &sp_->startOvServicesLoaded};
+        bool* flags[] = {&sp_->Session().startLevelsLoaded, &sp_->Session().startWordsLoaded, &sp_->Session().startCrosswordsLoaded, &sp_->Session().startOvServicesLoaded};
         RaiseAllFlags();
         *flags[down] = false;
         switcher_->SwitchScene("StartScene", true);
@@ -123,10 +124,10 @@ TEST_F(SceneSwitcherTest, BootSwitchHoldsWhileAnyFlagIsDown) {
 
 TEST_F(SceneSwitcherTest, BootBarFollowsTheWordProgress) {
     RaiseAllFlags();
-    sp_->startOvServicesLoaded = false;
+    sp_->Session().startOvServicesLoaded = false;
     switcher_->SwitchScene("StartScene", true);
     for (float progress : {0.1f, 0.2f, 0.4f, 0.6f, 0.8f, 0.9f}) {
-        sp_->startWordsLoadProgress = progress;
+        sp_->Session().startWordsLoadProgress = progress;
         driver_.RunFrames(1);
         EXPECT_FLOAT_EQ(bar_->FillAmount(), 0.8f * progress);
     }
@@ -222,8 +223,8 @@ TEST_F(SceneSwitcherTest, FailedContentShowsAMessageInPlaceOfTheBar) {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     loom::Paths::SetAssetsFolder(pattern);
     RaiseAllFlags();
-    sp_->startWordsLoaded = false;
-    sp_->startWordsLoadProgress = 0;
+    sp_->Session().startWordsLoaded = false;
+    sp_->Session().startWordsLoadProgress = 0;
     auto* words = loom::SceneObject::Create("WordsDB")->AddComponent<WordsDBManager>();
     Toolbox::Instance()->wordsDBManager = words;
     switcher_->SwitchScene("StartScene", true);

@@ -32,6 +32,7 @@
 #include "game/content/WordText.h"
 #include "game/play/MainGameManager.h"
 #include "game/services/GameServiceSettings.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
@@ -150,7 +151,7 @@ protected:
     MainGameManager* Game() { return loom::SceneObject::FindComponent<MainGameManager>(); }
     // The player's turn (on level 1 the tutorial's hand may be showing the first word meanwhile).
     bool InTurn() {
-        return Sp()->gameState == GameState::WaitingTurn || Sp()->gameState == GameState::AnimatingTutorialHand;
+        return Sp()->Session().gameState == GameState::WaitingTurn || Sp()->Session().gameState == GameState::AnimatingTutorialHand;
     }
     WinPopupController* Win() { return loom::SceneObject::FindComponent<WinPopupController>(true); }
 
@@ -161,7 +162,7 @@ protected:
         const std::vector<std::string> words = game->Level().wordsOnLevel;
         for (const std::string& word : words) {
             if (game->Level().IsSolved(word)) continue;
-            if (Sp()->gameState == GameState::TutorialKitchen) return;  // the kitchen tutorial takes over
+            if (Sp()->Session().gameState == GameState::TutorialKitchen) return;  // the kitchen tutorial takes over
             ASSERT_TRUE(RunUntil([&] { return InTurn(); }, 300)) << word;
             std::vector<loom::Vec2> path;
             std::vector<const BoneController*> used;
@@ -184,7 +185,7 @@ protected:
             }
             driver_.PointerUp(path.back());
             driver_.RunFrames(1);
-            ASSERT_TRUE(RunUntil([&] { return Sp()->gameState != GameState::CheckingTouchResult; }, 300));
+            ASSERT_TRUE(RunUntil([&] { return Sp()->Session().gameState != GameState::CheckingTouchResult; }, 300));
             EXPECT_TRUE(game->Level().IsSolved(word)) << word;
             CloseFoundComponentPopup();
         }

@@ -31,6 +31,7 @@
 #include "game/content/WordText.h"
 #include "game/play/MainGameManager.h"
 #include "game/services/GameServiceSettings.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
@@ -73,14 +74,14 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     const auto palette = ColorManager::Palette();
     ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
     ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30))
-        << loom::SceneManager::ActiveScene().Name() << " words " << Sp()->startWordsLoaded << " crosswords "
-        << Sp()->startCrosswordsLoaded << " levels " << Sp()->startLevelsLoaded << " services " << Sp()->startOvServicesLoaded;
+        << loom::SceneManager::ActiveScene().Name() << " words " << Sp()->Session().startWordsLoaded << " crosswords "
+        << Sp()->Session().startCrosswordsLoaded << " levels " << Sp()->Session().startLevelsLoaded << " services " << Sp()->Session().startOvServicesLoaded;
     Save("1-start");
     Sp()->SetGamesToChest(14);  // this win fills the chest
 
     PressPlay();
     ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30))
-        << loom::SceneManager::ActiveScene().Name() << " state " << static_cast<int>(Sp()->gameState);
+        << loom::SceneManager::ActiveScene().Name() << " state " << static_cast<int>(Sp()->Session().gameState);
     EXPECT_EQ(Sp()->CurrentLevel(), 1);
     auto* buttons = loom::SceneObject::FindComponent<MainSceneButtonManager>();
     ASSERT_NE(buttons, nullptr);
@@ -116,7 +117,7 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     EXPECT_EQ(Sp()->GamesToChest(), 0);
 
     // The next level is built, then the popup goes.
-    ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30));
+    ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->Session().gameState == GameState::WaitingTurn; }, 10 * 30));
     EXPECT_EQ(Sp()->CurrentLevel(), 2);
     Seconds(1.5);
     // The hint button opens a letter for a free hint or its price.
@@ -178,7 +179,7 @@ TEST_F(PlayThrough, StartToLevelOneWinChestNextLevelThenADailyToItsReward) {
     ASSERT_TRUE(bar->BackOnScreen());
     Tap(OfUi(&bar->_backButton->Owner()));
     ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
-    Sp()->playingDailyLevel = true;
+    Sp()->Session().playingDailyLevel = true;
     PressPlay();
     ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30));
     EXPECT_FALSE(Game()->Level().crossword);
@@ -234,7 +235,7 @@ TEST_F(PlayThrough, NewPlayerFindsTheFirstKitchenAndFollowsItsTutorialToTheEnd) 
     ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30));
     Seconds(1.5);
     SolveLevel();  // up to the kitchen's last word, which starts the kitchen tutorial
-    ASSERT_TRUE(RunUntil([&] { return Sp()->gameState == GameState::TutorialKitchen; }, 10 * 30));
+    ASSERT_TRUE(RunUntil([&] { return Sp()->Session().gameState == GameState::TutorialKitchen; }, 10 * 30));
     EXPECT_TRUE(km->IsKitchenOpened("kitchen_breakfast"));
     TopMenuBarController* bar = TopMenuBarController::Instance();
     ASSERT_TRUE(RunUntil([&] { return bar->BackOnScreen(); }, 60));
@@ -243,7 +244,7 @@ TEST_F(PlayThrough, NewPlayerFindsTheFirstKitchenAndFollowsItsTutorialToTheEnd) 
     Tap(OfUi(&bar->_backButton->Owner()));
 
     // The start scene lights the Kitchen tab; nothing else answers.
-    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene") && Sp()->kitchenTutorialState == TvConstants::KitchenTutorialState::ShowingKitchenButton; }, 10 * 30));
+    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene") && Sp()->Session().kitchenTutorialState == TvConstants::KitchenTutorialState::ShowingKitchenButton; }, 10 * 30));
     auto* manager = loom::SceneObject::FindComponent<StartSceneButtonManager>();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(LightAt(Tab("Kitchen"), false));
@@ -258,7 +259,7 @@ TEST_F(PlayThrough, NewPlayerFindsTheFirstKitchenAndFollowsItsTutorialToTheEnd) 
     EXPECT_EQ(page->CurrentKitchenIndex(), 0);
     MainButtonController* main = MainButtonController::InstanceIfExist();
     ASSERT_TRUE(main && main->MainButtonOnScreen());
-    EXPECT_EQ(Sp()->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingKitchenCookButton);
+    EXPECT_EQ(Sp()->Session().kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingKitchenCookButton);
     EXPECT_EQ(main->ButtonState(), MainButtonController::State::Cook);
     EXPECT_TRUE(LightAt(&main->Owner(), true));
     Save("k2-tutorial-cook");
@@ -267,16 +268,16 @@ TEST_F(PlayThrough, NewPlayerFindsTheFirstKitchenAndFollowsItsTutorialToTheEnd) 
     EXPECT_EQ(Sp()->CookButtonPressedNumber(), 1);
     EXPECT_TRUE(Sp()->KitchenTutorialShowed());
     EXPECT_EQ(main->ButtonState(), MainButtonController::State::Cooking);
-    EXPECT_EQ(Sp()->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingHomeButton);
+    EXPECT_EQ(Sp()->Session().kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingHomeButton);
     EXPECT_TRUE(LightAt(Tab("Home"), false));
     Save("k3-tutorial-cooking");
     Tap(OfUi(Tab("Home")));
     Seconds(1.5);
     EXPECT_EQ(manager->CurrentViewState(), TvConstants::StartSceneViewState::Home);
-    EXPECT_EQ(Sp()->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingPlayButton);
+    EXPECT_EQ(Sp()->Session().kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingPlayButton);
     EXPECT_TRUE(LightAt(&main->Owner(), true));
     PressPlay();
-    EXPECT_EQ(Sp()->kitchenTutorialState, TvConstants::KitchenTutorialState::NoTutorial);
+    EXPECT_EQ(Sp()->Session().kitchenTutorialState, TvConstants::KitchenTutorialState::NoTutorial);
 
     // Level 14 again, played past; then back: every tab answers now.
     ASSERT_TRUE(RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30));
@@ -297,8 +298,8 @@ TEST_F(PlayThrough, NewPlayerFindsTheFirstKitchenAndFollowsItsTutorialToTheEnd) 
         Seconds(0.5);
         Tap(OfUi(&next->Owner()));
     }
-    ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30))
-        << "win " << win->Owner().ActiveSelf() << " next " << win->NextShown() << " level " << Sp()->CurrentLevel() << " state " << static_cast<int>(Sp()->gameState) << " scene " << loom::SceneManager::ActiveScene().Name();
+    ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->Session().gameState == GameState::WaitingTurn; }, 10 * 30))
+        << "win " << win->Owner().ActiveSelf() << " next " << win->NextShown() << " level " << Sp()->CurrentLevel() << " state " << static_cast<int>(Sp()->Session().gameState) << " scene " << loom::SceneManager::ActiveScene().Name();
     Seconds(1.5);
     bar = TopMenuBarController::Instance();
     Tap(OfUi(&bar->_backButton->Owner()));

@@ -71,7 +71,7 @@ TEST_F(Presses, WinPopupButtonsAndTheNextLevelTakeTheirFirstPress) {
     const int level = Sp()->CurrentLevel();
     const Answer a = Press(*next, 0.0);
     EXPECT_EQ(a.clicks, 1) << "NEXT as soon as it shows";
-    ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->gameState == GameState::WaitingTurn; }, 10 * 30));
+    ASSERT_TRUE(RunUntil([&] { return !win->Owner().ActiveSelf() && Sp()->Session().gameState == GameState::WaitingTurn; }, 10 * 30));
     EXPECT_EQ(Sp()->CurrentLevel(), level);  // counted on the win already
     ASSERT_TRUE(shown("/Hint"));
     const int coins = Sp()->AllCoins(), hints = Sp()->Hints();

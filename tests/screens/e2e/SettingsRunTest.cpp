@@ -28,6 +28,7 @@
 #include "game/play/MainGameManager.h"
 #include "game/services/GameServiceSettings.h"
 #include "game/services/Localization.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
@@ -123,7 +124,7 @@ protected:
         Tap(&settings->_closeButton->Owner());
     }
     bool InTurn() {
-        return Sp()->gameState == GameState::WaitingTurn || Sp()->gameState == GameState::AnimatingTutorialHand;
+        return Sp()->Session().gameState == GameState::WaitingTurn || Sp()->Session().gameState == GameState::AnimatingTutorialHand;
     }
     MainGameManager* Game() { return loom::SceneObject::FindComponent<MainGameManager>(); }
     void PressPlay() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/state/GameSession.h"
 #include "game/views/EmptyFrameUIController.h"
 #include "screens/coins/CoinsBlockUIController.h"
 #include "screens/popups/ExtraPopupController.h"
@@ -131,7 +132,7 @@ TEST_F(PlayHints, CoinTakenByAHintStaysGoneWhenTheLevelIsResumed) {
     driver_.RunSeconds(1);
     const int coins = sp_->AllCoins();
     loom::Destroy(scene_);
-    sp_->gameState = GameState::StartScene;  // the screen was left
+    sp_->Session().gameState = GameState::StartScene;  // the screen was left
     driver_.RunFrames(1);
     CreateScene();
     grid_->_mainGameManager = mgm_;

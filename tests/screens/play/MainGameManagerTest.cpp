@@ -4,6 +4,7 @@
 
 #include "PlayFixture.h"
 #include "game/services/ApplovinAdsManager.h"
+#include "game/state/GameSession.h"
 #include "screens/popups/FoundComponentController.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST_F(Play, CrosswordStartPlacesTheLettersAndStoresThePosition) {
     EXPECT_THAT(level.wordsOnLevel, ElementsAre("BAT", "ARE", "DEN", "BAD", "TEN"));
     EXPECT_THAT(level.charsOnGamefield, UnorderedElementsAre(U'B', U'A', U'T', U'R', U'E', U'D', U'N'));
     EXPECT_THAT(grid_->CoinCells(), ElementsAre(1));
-    EXPECT_TRUE(sp_->gameplayActive);
+    EXPECT_TRUE(sp_->Session().gameplayActive);
     EXPECT_EQ(feedback_.Count("levelStart"), 1);
     EXPECT_EQ(buttons_->LevelCaption(), "Level 1");
 
@@ -51,7 +52,7 @@ TEST_F(Play, LettersAreTakenOnlyOnceThePlacementHasEnded) {
     CreateScene();
     ASSERT_TRUE(RunUntil([this] { return mgm_->Bones().size() == 7; }));
     const double placed = driver_.GetEngine().ScaledTime();
-    EXPECT_EQ(sp_->gameState, GameState::StartScene);
+    EXPECT_EQ(sp_->Session().gameState, GameState::StartScene);
     ASSERT_TRUE(WaitForTurn());
     EXPECT_NEAR(driver_.GetEngine().ScaledTime() - placed, 7 * 0.2 + 1, 0.05);  // N * 0.2 + 1 s
 }
@@ -88,8 +89,8 @@ TEST_F(Play, LevelWordOpensItsCellsAndItsCoinIsCreditedOnArrival) {
     EXPECT_EQ(mgm_->WordsSolvedAtRow(), 1);
     EXPECT_EQ(feedback_.Count("solved"), 1);
     EXPECT_EQ(feedback_.Count("selection"), 3);
-    EXPECT_EQ(sp_->gameState, GameState::WaitingTurn);
-    EXPECT_EQ(sp_->bonesSelected, 0);
+    EXPECT_EQ(sp_->Session().gameState, GameState::WaitingTurn);
+    EXPECT_EQ(sp_->Session().bonesSelected, 0);
     EXPECT_EQ(mgm_->GooLineCount(), 0u);
     EXPECT_THAT(sp_->LoadSolvedWords(), ElementsAre("BAT"));
     EXPECT_EQ(sp_->AllCoins(), coins);  // not yet: the coin is still flying
@@ -120,7 +121,7 @@ TEST_F(Play, OneWordCompletingTwoCrossedWordsCountsAllThree) {
     EXPECT_THAT(mgm_->Level().solvedWords, ElementsAre("BAT", "ARE", "DEN", "BAD", "TEN"));
     EXPECT_EQ(mgm_->WordsSolvedAtRow(), 5);
     EXPECT_EQ(cheer_->wordIndex, 4);
-    EXPECT_EQ(sp_->gameState, GameState::Won);
+    EXPECT_EQ(sp_->Session().gameState, GameState::Won);
 }
 
 TEST_F(Play, SavedLevelPastAShorterSeriesPlaysARealLevel) {
@@ -208,14 +209,14 @@ TEST_F(Play, UnknownWordOfALevelLengthCountsAsWrongOnly) {
     EXPECT_EQ(mgm_->WordsSolvedAtRow(), 0);
     EXPECT_EQ(mgm_->WrongWordLengthTryes(), 0);
     EXPECT_EQ(feedback_.Count("wrong"), 1);
-    EXPECT_EQ(sp_->gameState, GameState::WaitingTurn);
+    EXPECT_EQ(sp_->Session().gameState, GameState::WaitingTurn);
 }
 
 TEST_F(Play, ReleaseWithNothingSelectedReturnsToWaiting) {
     StartPlay();
     driver_.Drag({40, 40}, {41, 41}, 3);
     driver_.RunFrames(2);
-    EXPECT_EQ(sp_->gameState, GameState::WaitingTurn);
+    EXPECT_EQ(sp_->Session().gameState, GameState::WaitingTurn);
     EXPECT_EQ(feedback_.Count("wrong"), 0);
     EXPECT_EQ(feedback_.Count("selection"), 0);
 }
@@ -247,14 +248,14 @@ TEST_F(Play, GoingBackOverASelectedBoneTakesItOnce) {
 
 TEST_F(Play, EmulatedPressesOfTheTutorialSelectBones) {
     StartPlay();
-    sp_->gameState = GameState::AnimatingTutorialHand;
+    sp_->Session().gameState = GameState::AnimatingTutorialHand;
     mgm_->BoneSelectionStarted(mgm_->Bones()[0].Get(), true);
     mgm_->BoneSelectionEnter(mgm_->Bones()[1].Get(), true);
     // A touch that leaves a bone and comes back onto it does not take it again.
     mgm_->BoneSelectionEnter(mgm_->Bones()[0].Get(), true);
     mgm_->BoneSelectionEnter(mgm_->Bones()[1].Get(), true);
     EXPECT_EQ(mgm_->Selection().size(), 2u);
-    EXPECT_EQ(sp_->bonesSelected, 2);
+    EXPECT_EQ(sp_->Session().bonesSelected, 2);
     EXPECT_EQ(stack_->Text().size(), 2u);
 }
 
@@ -309,12 +310,12 @@ TEST_F(PlayKitchen, KeywordAsTheLastWordHoldsTheWinUntilThePopupCloses) {
     EXPECT_TRUE(kitchen_->IsKeywordOpened("NET"));
     EXPECT_FALSE(buttons_->KitchenButtonShown());  // the kitchen still lacks CAKE
     driver_.RunSeconds(3);
-    EXPECT_EQ(sp_->gameState, GameState::CheckingTouchResult);
+    EXPECT_EQ(sp_->Session().gameState, GameState::CheckingTouchResult);
     EXPECT_EQ(sp_->MatchesCount(), 0);
 
     ClosePopup();
     driver_.RunFrames(2);
-    EXPECT_EQ(sp_->gameState, GameState::Won);
+    EXPECT_EQ(sp_->Session().gameState, GameState::Won);
     driver_.RunSeconds(1.6);
     EXPECT_TRUE(win_->Owner().ActiveSelf());
 }
@@ -323,14 +324,14 @@ TEST_F(PlayKitchen, KeywordBeforeTheLastWordLetsPlayGoOnWhileThePopupShows) {
     StartKeywordLevel({{"NET", 2, 7, 0}, {"CAKE", 5, 8, 0}});
     Drag("NET");
     driver_.RunSeconds(1);
-    EXPECT_EQ(sp_->gameState, GameState::WaitingTurn);
+    EXPECT_EQ(sp_->Session().gameState, GameState::WaitingTurn);
     EXPECT_TRUE(found_->Owner().ActiveSelf());
     ClosePopup();
     driver_.RunFrames(2);
     EXPECT_FALSE(found_->Owner().ActiveSelf());
-    EXPECT_EQ(sp_->gameState, GameState::WaitingTurn);
+    EXPECT_EQ(sp_->Session().gameState, GameState::WaitingTurn);
     PlayWord("TEN");
-    EXPECT_EQ(sp_->gameState, GameState::Won);
+    EXPECT_EQ(sp_->Session().gameState, GameState::Won);
 }
 
 TEST_F(PlayKitchen, KitchenCompletedBeforeItsTutorialLeadsToTheTutorialNotTheWinPopup) {
@@ -340,8 +341,8 @@ TEST_F(PlayKitchen, KitchenCompletedBeforeItsTutorialLeadsToTheTutorialNotTheWin
     EXPECT_TRUE(buttons_->KitchenButtonShown());
     ClosePopup();
     driver_.RunSeconds(3);
-    EXPECT_EQ(sp_->gameState, GameState::TutorialKitchen);
-    EXPECT_EQ(sp_->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingBackButton);
+    EXPECT_EQ(sp_->Session().gameState, GameState::TutorialKitchen);
+    EXPECT_EQ(sp_->Session().kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingBackButton);
     EXPECT_EQ(sp_->CurrentLevel(), 3);
     EXPECT_FALSE(sp_->IfCrosswordLevelSaved(Languages::en));
     EXPECT_FALSE(win_->Owner().ActiveSelf());
@@ -349,7 +350,7 @@ TEST_F(PlayKitchen, KitchenCompletedBeforeItsTutorialLeadsToTheTutorialNotTheWin
     EXPECT_FALSE(light_->Big());
     EXPECT_FLOAT_EQ(light_->Position().x, -4);
     EXPECT_FLOAT_EQ(light_->Position().y, 9);
-    EXPECT_EQ(sp_->recentlyOpenedKitchen, 0);
+    EXPECT_EQ(sp_->Session().recentlyOpenedKitchen, 0);
 }
 
 TEST_F(PlayKitchen, AboveLevelFifteenTheKitchenTutorialCountsAsShown) {
@@ -366,7 +367,7 @@ TEST_F(PlayKitchen, AboveLevelFifteenTheKitchenTutorialCountsAsShown) {
     ClosePopup();
     driver_.RunSeconds(2);
     EXPECT_TRUE(win_->Owner().ActiveSelf());
-    EXPECT_NE(sp_->gameState, GameState::TutorialKitchen);
+    EXPECT_NE(sp_->Session().gameState, GameState::TutorialKitchen);
 }
 
 // ---- Win sequence -----------------------------------------------------------------------------
@@ -376,7 +377,7 @@ TEST_F(Play, WholeLevelPlayedByDragsOpensTheWinPopup) {
     PlayWord("BAT");
     PlayWord("ARE");
     PlayWord("DEN");
-    EXPECT_EQ(sp_->gameState, GameState::Won);
+    EXPECT_EQ(sp_->Session().gameState, GameState::Won);
     EXPECT_EQ(sp_->CurrentLevel(), 2);
     EXPECT_FALSE(sp_->IfCrosswordLevelSaved(Languages::en));
     EXPECT_THAT(sp_->LoadSolvedWords(), IsEmpty());
@@ -441,7 +442,7 @@ class PlayDaily : public PlayFixture {
 protected:
     void StartDaily() {
         LoadContent();
-        sp_->playingDailyLevel = true;
+        sp_->Session().playingDailyLevel = true;
         CreateScene();
         ASSERT_TRUE(WaitForTurn());
     }
@@ -462,7 +463,7 @@ TEST_F(PlayDaily, GeneratedLevelIsSavedRememberedAndWonAsADaily) {
     const int chest = sp_->GamesToChest();
     const std::vector<std::string> words = level.wordsOnLevel;
     for (const auto& word : words) PlayWord(word);
-    EXPECT_EQ(sp_->gameState, GameState::Won);
+    EXPECT_EQ(sp_->Session().gameState, GameState::Won);
     EXPECT_FALSE(sp_->IfDailyLevelSaved(Languages::en));
     driver_.RunSeconds(1.6);
     EXPECT_TRUE(win_->Owner().ActiveSelf());
@@ -471,7 +472,7 @@ TEST_F(PlayDaily, GeneratedLevelIsSavedRememberedAndWonAsADaily) {
     EXPECT_EQ(sp_->LastPassedDailyPuzzleNumber(), 0);
     EXPECT_EQ(sp_->CurrentDailyPuzzleDayNumber(), 0);
     EXPECT_EQ(sp_->GamesToChest(), chest);
-    EXPECT_FALSE(sp_->playingDailyLevel);
+    EXPECT_FALSE(sp_->Session().playingDailyLevel);
     EXPECT_THAT(feedback_.timestamps, ElementsAre("TMDailyQuestSolvedLastTime"));
     EXPECT_EQ(feedback_.Count("dailyFinish"), 1);
     EXPECT_EQ(sp_->MatchesCount(), 1);
@@ -490,7 +491,7 @@ TEST_F(PlayDaily, RestoredLevelKeepsItsSavedCoinsAndDrawsNone) {
     LoadContent();
     sp_->SaveDailyLevelData({"TEN", "NET"}, {U'N', U'T', U'E'}, Languages::en);
     sp_->SaveBonusCoinsDailyLevel(1, 2);
-    sp_->playingDailyLevel = true;
+    sp_->Session().playingDailyLevel = true;
     sp_->SaveSolvedWords({"TEN"}, Languages::en, true);
     CreateScene();
     ASSERT_TRUE(WaitForTurn());
@@ -513,7 +514,7 @@ TEST_F(PlayDaily, NoLevelPossibleGivesAMessageAndAFixedLevel) {
     EXPECT_FALSE(message_->Message().empty());
     EXPECT_THAT(mgm_->Level().wordsOnLevel, ElementsAre("BAT", "ARE", "DEN", "BAD", "TEN"));
     EXPECT_EQ(mgm_->Bones().size(), 7u);
-    EXPECT_TRUE(sp_->gameplayActive);
+    EXPECT_TRUE(sp_->Session().gameplayActive);
     EXPECT_TRUE(sp_->IfDailyLevelSaved(Languages::en));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/play/TutorialHand.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
         sp_->SetCurrentLevel(level);
         CreateScene();
         popupButton_ = tutorialMessage_->AddComponent<loom::Button>();
-        ASSERT_TRUE(RunUntil([this] { return sp_->gameState == GameState::WaitingTurn || mgm_->IsTutorialHandMoving(); }));
+        ASSERT_TRUE(RunUntil([this] { return sp_->Session().gameState == GameState::WaitingTurn || mgm_->IsTutorialHandMoving(); }));
         driver_.RunFrames(2);
     }
 
@@ -48,7 +49,7 @@ protected:
 TEST_F(PlayTutorial, FirstLevelShowsTheFirstStepAndTheHandSpellsTheFirstWordWithoutCheckingIt) {
     StartTutorial();
     EXPECT_TRUE(mgm_->IsTutorialHandMoving());
-    EXPECT_EQ(sp_->gameState, GameState::AnimatingTutorialHand);
+    EXPECT_EQ(sp_->Session().gameState, GameState::AnimatingTutorialHand);
     EXPECT_TRUE(tutorialMessage_->ActiveSelf());
     EXPECT_EQ(Popup()->message, "Tutorial/Step1");
     EXPECT_FALSE(popupButton_->Interactable());
@@ -69,7 +70,7 @@ TEST_F(PlayTutorial, FirstLevelShowsTheFirstStepAndTheHandSpellsTheFirstWordWith
     EXPECT_GT(mgm_->GooLineCount(), 0u);
     EXPECT_EQ(feedback_.Count("selection"), 0);
     ASSERT_TRUE(RunUntil([this] { return mgm_->Selection().empty(); }, 2 * 60));
-    EXPECT_EQ(sp_->bonesSelected, 0);
+    EXPECT_EQ(sp_->Session().bonesSelected, 0);
     EXPECT_EQ(mgm_->GooLineCount(), 0u);
     EXPECT_THAT(mgm_->Level().solvedWords, IsEmpty());
     EXPECT_EQ(feedback_.Count("solved") + feedback_.Count("wrong"), 0);
@@ -88,10 +89,10 @@ TEST_F(PlayTutorial, RealPressStopsTheHandClearsItsSelectionAndSelectsThePressed
     driver_.RunFrames(1);
     EXPECT_FALSE(mgm_->IsTutorialHandMoving());
     EXPECT_EQ(mgm_->Hand(), nullptr);
-    EXPECT_EQ(sp_->gameState, GameState::SelectingBones);
+    EXPECT_EQ(sp_->Session().gameState, GameState::SelectingBones);
     ASSERT_EQ(mgm_->Selection().size(), 1u);
     EXPECT_EQ(mgm_->Selection()[0].Get(), bone);
-    EXPECT_EQ(sp_->bonesSelected, 1);
+    EXPECT_EQ(sp_->Session().bonesSelected, 1);
     EXPECT_EQ(stack_->Text(), "T");
     EXPECT_EQ(feedback_.Count("selection"), 1);
     driver_.PointerUp({p.x, p.y});
@@ -116,7 +117,7 @@ TEST_F(PlayTutorial, StepsFollowTheLevelAndTheFoundWords) {
     PlayWord("ARE");
     EXPECT_THAT(mgm_->Level().solvedWords, ElementsAre("BAT", "ARE"));
     EXPECT_FALSE(mgm_->IsTutorialHandMoving());
-    EXPECT_EQ(sp_->gameState, GameState::WaitingTurn);
+    EXPECT_EQ(sp_->Session().gameState, GameState::WaitingTurn);
     EXPECT_FALSE(tutorialMessage_->ActiveSelf());
     EXPECT_EQ(feedback_.Count("step1"), 1);
     EXPECT_EQ(feedback_.Count("step2"), 1);

@@ -1,6 +1,7 @@
 #include "screens/play/MainSceneButtonManager.h"
 
 #include "game/services/Localization.h"
+#include "game/state/GameSession.h"
 #include "screens/popups/ExtraPopupController.h"
 #include "tests/screens/play/PlayFixture.h"
 
@@ -63,13 +64,13 @@ TEST_F(PlayButtons, ShuffleIsLockedForTheFirstTwoSecondsAndOnlyInTurn) {
     ASSERT_TRUE(WaitForTurn());
     buttons_->Shuffle();
     EXPECT_EQ(shuffles, 1);
-    sp_->gameState = GameState::CheckingTouchResult;
+    sp_->Session().gameState = GameState::CheckingTouchResult;
     buttons_->StartTutorialAnimatingGameButtons();
     buttons_->Shuffle();
     buttons_->HintButtonPressed();
     EXPECT_EQ(shuffles, 1);
     EXPECT_TRUE(buttons_->TutorialBounceRunning());  // a press outside the turn leaves the bounce on
-    sp_->gameState = GameState::WaitingTurn;
+    sp_->Session().gameState = GameState::WaitingTurn;
     buttons_->Shuffle();
     EXPECT_FALSE(buttons_->TutorialBounceRunning());
     EXPECT_FLOAT_EQ(buttons_->ButtonsScale(), 1.0f);
@@ -93,14 +94,14 @@ TEST_F(PlayButtons, SecondHintPressWaitsForTheFirstHintsCallback) {
 
 TEST_F(PlayButtons, BackDuringADailyOpensTheStartSceneOnItsDailyPage) {
     LoadContent();
-    sp_->playingDailyLevel = true;
+    sp_->Session().playingDailyLevel = true;
     CreateScene();
     buttons_->switchToStartScene = [this] { ++startScenes_; };
     ASSERT_TRUE(WaitForTurn());
     buttons_->BackButtonPressed();
-    EXPECT_TRUE(sp_->dailyWasOpened);
-    EXPECT_FALSE(sp_->gameplayActive);
-    EXPECT_EQ(sp_->gameState, GameState::StartScene);
+    EXPECT_TRUE(sp_->Session().dailyWasOpened);
+    EXPECT_FALSE(sp_->Session().gameplayActive);
+    EXPECT_EQ(sp_->Session().gameState, GameState::StartScene);
     EXPECT_EQ(startScenes_, 1);
 }
 
@@ -147,7 +148,7 @@ TEST_F(PlayButtons, BackPressedWhileTheNextLevelBuildsLeavesOnceItIsBuilt) {
     driver_.RunSeconds(0.5);
     win_->NextButtonPressed();  // taken at once, while the chest bar still fills
     driver_.RunSeconds(1.6);
-    ASSERT_EQ(sp_->gameState, GameState::Won);  // the next level's letters are still on their way
+    ASSERT_EQ(sp_->Session().gameState, GameState::Won);  // the next level's letters are still on their way
     EXPECT_EQ(startScenes_, 0);
     buttons_->BackButtonPressed();
     EXPECT_EQ(startScenes_, 0);
@@ -162,7 +163,7 @@ TEST_F(PlayButtons, BackPressedWhileTheNextLevelBuildsLeavesOnceItIsBuilt) {
 TEST_F(PlayButtons, LevelPlayedToTheWinPopupThenTheNextLevel) {
     StartWired();
     for (const char* word : {"BAT", "ARE", "DEN"}) PlayWord(word);
-    ASSERT_EQ(sp_->gameState, GameState::Won);
+    ASSERT_EQ(sp_->Session().gameState, GameState::Won);
     ASSERT_TRUE(RunUntil([this] { return win_->Owner().ActiveSelf(); }, 600));
     EXPECT_EQ(win_->winPopupState, WinPopupController::State::Regular);
     driver_.RunSeconds(2.5);
@@ -180,7 +181,7 @@ TEST_F(PlayButtons, LevelPlayedToTheWinPopupThenTheNextLevel) {
 // The daily puzzle played to its reward: the popup pays day 1's 10 coins and leaves for the start scene.
 TEST_F(PlayButtons, DailyPlayedToItsReward) {
     LoadContent();
-    sp_->playingDailyLevel = true;
+    sp_->Session().playingDailyLevel = true;
     CreateScene();
     buttons_->_mainGameManager = mgm_;
     buttons_->_winPopupController = win_;
@@ -195,7 +196,7 @@ TEST_F(PlayButtons, DailyPlayedToItsReward) {
     EXPECT_EQ(sp_->AllCoins(), coins + 10);
     driver_.RunSeconds(PopupRewardHooks::kMaxCoinsFlightTime + 1.6);
     EXPECT_EQ(startScenes_, 1);
-    EXPECT_EQ(sp_->gameState, GameState::StartScene);
+    EXPECT_EQ(sp_->Session().gameState, GameState::StartScene);
 }
 
 }  // namespace

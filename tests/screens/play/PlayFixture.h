@@ -28,6 +28,7 @@
 #include "game/play/PlayFeedback.h"
 #include "game/services/AnalyticsHubEvents.h"
 #include "game/services/Localization.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/BoneController.h"
@@ -150,7 +151,7 @@ protected:
         kitchen_ = loom::SceneObject::Create("Kitchen")->AddComponent<KitchenManager>();
         light_ = loom::SceneObject::Create("TutorialLight")->AddComponent<TutorialLightController>();
         ASSERT_TRUE(RunUntil([this] {
-            return sp_->startWordsLoaded && sp_->startCrosswordsLoaded && sp_->startLevelsLoaded &&
+            return sp_->Session().startWordsLoaded && sp_->Session().startCrosswordsLoaded && sp_->Session().startLevelsLoaded &&
                    Toolbox::Instance()->kitchenManager;
         }));
     }
@@ -204,7 +205,7 @@ protected:
     }
 
     bool WaitForTurn() {
-        return RunUntil([this] { return sp_->gameState == TvConstants::GameState::WaitingTurn; });
+        return RunUntil([this] { return sp_->Session().gameState == TvConstants::GameState::WaitingTurn; });
     }
 
     template <class Pred>
@@ -247,7 +248,7 @@ protected:
     // Drag, then frames until the check has handed back (or 'seconds' passed).
     void PlayWord(std::string_view word) {
         Drag(word);
-        RunUntil([this] { return sp_->gameState != TvConstants::GameState::CheckingTouchResult; }, 600);
+        RunUntil([this] { return sp_->Session().gameState != TvConstants::GameState::CheckingTouchResult; }, 600);
     }
 
     std::vector<std::string> HubEvents() const { return AnalyticsHubEvents::Pending(); }

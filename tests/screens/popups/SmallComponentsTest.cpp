@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/state/GameSession.h"
 #include "game/views/small/CoinCardStateBehaviour.h"
 #include "game/views/small/DiamondGlareScript.h"
 #include "game/views/small/GlareGraphic.h"
@@ -180,13 +181,13 @@ TEST_F(SmallComponents, GlintAndSpinnerMoveOnScaledTime) {
 }
 
 TEST_F(SmallComponents, LogoWaitsForStartUpThenWipesInAndPlaysItsFrames) {
-    sp_->startPreloadCompleted = false;
+    sp_->Session().startPreloadCompleted = false;
     LogoScript* logo = LogoScript::Create(Root());
     logo->sprites = LogoScript::DrawingFrames(4, 40);
     Run(2);
     EXPECT_EQ(logo->ShownFrame(), 0);
     EXPECT_FLOAT_EQ(logo->logoMat->GetFloat(LogoScript::kMaskOffset), 0);  // still waiting
-    sp_->startPreloadCompleted = true;
+    sp_->Session().startPreloadCompleted = true;
     Run(0.9);
     EXPECT_EQ(logo->ShownFrame(), 0);  // the drawing frames wait logoDelay
     Run(0.3);

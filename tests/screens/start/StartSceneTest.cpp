@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/state/GameSession.h"
 #include "screens/coins/CoinsBlockUIController.h"
 #include "screens/popups/DiamondRewardPopupController.h"
 #include "screens/popups/ShowMessagePopupController.h"
@@ -47,7 +48,7 @@ TEST_F(StartSceneRules, DailyBonusOpensOnlyForAReturningPlayerPastBothTutorials)
         sp_->SetDailyBonusLastDayClaimed(c.lastClaimed);
         sp_->SetFirstStartDay(c.firstStartDay);
         sp_->SetTutorialFinished(c.tutorialFinished);
-        sp_->gameState = c.state;
+        sp_->Session().gameState = c.state;
         EXPECT_EQ(StartSceneButtonManager::DailyBonusConditionsHold(*sp_, today), c.opens) << c.name;
     }
 }
@@ -109,11 +110,11 @@ TEST_F(StartSceneRun, CountdownOnTheDailyTabFollowsTheClockAlsoAfterTimeInTheBac
 TEST_F(StartSceneRun, DailyPageOnDayThirteenWithThePuzzleSolved) {
     ReturningPlayer();
     DailyDay(13, true);
-    sp_->dailyWasOpened = true;  // back from the daily puzzle
+    sp_->Session().dailyWasOpened = true;  // back from the daily puzzle
     StartSceneButtonManager* manager = Build();
     ASSERT_TRUE(RunUntilStarted());
     EXPECT_EQ(manager->CurrentViewState(), Page::Daily);
-    EXPECT_FALSE(sp_->dailyWasOpened);
+    EXPECT_FALSE(sp_->Session().dailyWasOpened);
     EXPECT_EQ(manager->_viewsRT[0]->AnchoredPosition().x, 0);  // placed without a slide
     DailyViewController* daily = manager->_dailyViewController.Get();
     ASSERT_EQ(daily->_dailyTableElementControllers.size(), 10u);
@@ -138,7 +139,7 @@ TEST_F(StartSceneRun, DailyPageOnDayThirteenWithThePuzzleSolved) {
     EXPECT_EQ(MainButtonController::Instance()->ButtonState(), MainButtonController::State::Daily);
     EXPECT_TRUE(sp_->MainButtonActivated());
     manager->DailyPlayButtonPressed();
-    EXPECT_FALSE(sp_->playingDailyLevel);
+    EXPECT_FALSE(sp_->Session().playingDailyLevel);
     EXPECT_TRUE(sp_->TouchesEnabled());
 }
 
@@ -168,7 +169,7 @@ TEST_F(StartSceneRun, OpenPuzzleMakesTodaysCellThePressableLargerOne) {
 
     // The playable cell presses the main button, which enters the daily puzzle.
     today->PlayGame();
-    EXPECT_TRUE(sp_->playingDailyLevel);
+    EXPECT_TRUE(sp_->Session().playingDailyLevel);
     EXPECT_FALSE(sp_->TouchesEnabled());
 }
 
@@ -183,11 +184,11 @@ TEST_F(StartSceneRun, DailyBonusHoldsTheStartRoutineUntilItsPopupHasGone) {
     ASSERT_TRUE(popup->ActiveSelf());
     Run(2.0);
     EXPECT_EQ(manager->CurrentViewState(), Page::Undefined);
-    EXPECT_FALSE(sp_->startPreloadCompleted);
+    EXPECT_FALSE(sp_->Session().startPreloadCompleted);
     popup->SetActive(false);  // gone (as after its collect)
     ASSERT_TRUE(RunUntilStarted());
     EXPECT_EQ(manager->CurrentViewState(), Page::Home);
-    EXPECT_TRUE(sp_->startPreloadCompleted);
+    EXPECT_TRUE(sp_->Session().startPreloadCompleted);
 }
 
 // A daily bonus that cannot show does not hold the start: none built, or a stand-in object without the
@@ -428,11 +429,11 @@ TEST_F(StartSceneRun, TabsSlideThePagesAndIgnoreTheCurrentPage) {
 TEST_F(StartSceneRun, KitchenTutorialLocksTheTabsBesidesItsOwnStep) {
     ReturningPlayer();
     DailyDay(1, false);
-    sp_->gameState = TvConstants::GameState::TutorialKitchen;
-    sp_->kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingBackButton;
+    sp_->Session().gameState = TvConstants::GameState::TutorialKitchen;
+    sp_->Session().kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingBackButton;
     StartSceneButtonManager* manager = Build();
     ASSERT_TRUE(RunUntilStarted());
-    EXPECT_EQ(sp_->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingKitchenButton);
+    EXPECT_EQ(sp_->Session().kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingKitchenButton);
     manager->DailyButtonPressed();
     manager->MissionsButtonPressed();
     manager->HomeButtonPressed();
@@ -444,13 +445,13 @@ TEST_F(StartSceneRun, KitchenTutorialLocksTheTabsBesidesItsOwnStep) {
     Run(0.5);
     EXPECT_EQ(manager->CurrentViewState(), Page::Kitchen);
 
-    sp_->kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingHomeButton;
+    sp_->Session().kitchenTutorialState = TvConstants::KitchenTutorialState::ShowingHomeButton;
     manager->HomeButtonPressed();
     Run(0.6);
     EXPECT_EQ(manager->CurrentViewState(), Page::Home);
-    EXPECT_EQ(sp_->kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingPlayButton);
+    EXPECT_EQ(sp_->Session().kitchenTutorialState, TvConstants::KitchenTutorialState::ShowingPlayButton);
     manager->PlayButtonPressed();
-    EXPECT_EQ(sp_->kitchenTutorialState, TvConstants::KitchenTutorialState::NoTutorial);
+    EXPECT_EQ(sp_->Session().kitchenTutorialState, TvConstants::KitchenTutorialState::NoTutorial);
     EXPECT_FALSE(sp_->TouchesEnabled());
 }
 
@@ -465,7 +466,7 @@ TEST_F(StartSceneRun, MainButtonOnHomeCoversTheScreenAndSwitchesToPlay) {
     button->ButtonPressed();
     EXPECT_TRUE(sp_->GDPRShowed());
     EXPECT_FALSE(sp_->TouchesEnabled());
-    EXPECT_FALSE(sp_->playingDailyLevel);
+    EXPECT_FALSE(sp_->Session().playingDailyLevel);
     SceneSwitcherController* switcher = ScreensToolbox::Switcher();
     ASSERT_NE(switcher, nullptr);
     EXPECT_TRUE(switcher->SceneHided());
