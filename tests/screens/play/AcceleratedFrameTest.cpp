@@ -26,6 +26,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/content/TvConstants.h"
 #include "game/play/MainGameManager.h"
+#include "game/state/GameSession.h"
 #include "game/state/StatePersister.h"
 #include "game/state/Toolbox.h"
 #include "game/views/ColorManager.h"
@@ -106,7 +107,8 @@ TEST(AcceleratedFrame, PlaySceneLooksLikeTheSoftwareFrame) {
         ASSERT_TRUE(runUntil([] { return loom::SceneManager::ActiveScene().Name() == "StartScene"; }));
         loom::SceneManager::LoadScene("MainScene");
         ASSERT_TRUE(runUntil([] {
-            return loom::SceneObject::FindComponent<MainGameManager>() && Toolbox::Instance()->statePersister.Get()->gameplayActive;
+            const GameSession* session = GameSession::Current();
+            return loom::SceneObject::FindComponent<MainGameManager>() && session && session->gameplayActive;
         }));
         driver.RunSeconds(3);  // the letters in place, the bar slid in
         ASSERT_EQ(platform->Device().Width(), kWidth);
