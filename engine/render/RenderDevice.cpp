@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,42 @@ int QuantiseSize(int px) {
 }
 
 }  // namespace
+
+// OpenGL keeps its rows bottom up; SDL's read-back turns them with two more copies of the frame. Where
+// the driver can write them top down itself, the frame is read straight into the kept buffer.
+struct RenderDevice::DirectRead {
+    using PixelStore = void(APIENTRY*)(GLenum, GLint);
+    using ReadPixels = void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    using GetError = GLenum(APIENTRY*)();
+    PixelStore pixelStore = nullptr;
+    ReadPixels readPixels = nullptr;
+    GetError getError = nullptr;
+
+    static std::unique_ptr<DirectRead> For(SDL_Window* window, const SDL_RendererInfo& info) {
+        if (!info.name || std::string_view(info.name) != "opengl" || SDL_GL_GetCurrentWindow() != window ||
+            !SDL_GL_ExtensionSupported("GL_MESA_pack_invert"))
+            return nullptr;
+        auto read = std::make_unique<DirectRead>();
+        read->pixelStore = reinterpret_cast<PixelStore>(SDL_GL_GetProcAddress("glPixelStorei"));
+        read->readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+        read->getError = reinterpret_cast<GetError>(SDL_GL_GetProcAddress("glGetError"));
+        if (!read->pixelStore || !read->readPixels || !read->getError) return nullptr;
+        return read;
+    }
+
+    // ARGB8888 rows, top down, into `surface`; false (the surface's pixels undefined) when GL refused.
+    bool Into(SDL_Surface& surface) const {
+        while (getError() != GL_NO_ERROR) {
+        }
+        pixelStore(GL_PACK_ALIGNMENT, 4);
+        pixelStore(GL_PACK_ROW_LENGTH, surface.pitch / 4);
+        pixelStore(GL_PACK_INVERT_MESA, GL_TRUE);
+        readPixels(0, 0, surface.w, surface.h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, surface.pixels);
+        pixelStore(GL_PACK_INVERT_MESA, GL_FALSE);
+        pixelStore(GL_PACK_ROW_LENGTH, 0);
+        return getError() == GL_NO_ERROR;
+    }
+};
 
 void SurfaceDeleter::operator()(SDL_Surface* s) const {
     if (s) SDL_FreeSurface(s);
@@ -86,6 +123,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     if (!d->renderer_) throw std::runtime_error(std::string("Render: cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
     d->software_ = SDL_GetRendererInfo(d->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!d->software_) d->directRead_ = DirectRead::For(d->window_, info);
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
     d->RefreshSize();
     return d;
@@ -314,7 +352,9 @@ SDL_Surface* RenderDevice::ReadFrame() const {
         readBack_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width_), std::max(1, height_), 32, SDL_PIXELFORMAT_ARGB8888));
         if (!readBack_) return nullptr;
     }
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_->pixels, readBack_->pitch) != 0) {
+    // The renderer's context is current once its queue is flushed (nothing else here makes one).
+    const bool direct = directRead_ && SDL_GL_GetCurrentWindow() == window_ && directRead_->Into(*readBack_);
+    if (!direct && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_->pixels, readBack_->pitch) != 0) {
         readSerial_ = 0;
         return nullptr;
     }

@@ -115,6 +115,8 @@ private:
     std::list<ShapeKey> shapeUse_;  // most recently used first
     std::vector<DrawVertex> scratchVertices_;
     std::vector<int> scratchIndices_;
+    struct DirectRead;
+    std::unique_ptr<DirectRead> directRead_;  // an OpenGL renderer that can read rows top down
     mutable SurfacePtr readBack_;        // windowed only
     mutable std::uint64_t readSerial_ = 0;  // the draw serial readBack_ holds
 };
