@@ -230,37 +230,64 @@ bool AsFlatQuad(const DrawVertex* v, const Texture& tex, FlatQuad& q) {
 
 }  // namespace
 
+namespace {
+
+// One piece of an item made of axis-aligned quads, with what the texture pixels it samples hold.
+struct Piece {
+    FlatQuad quad;
+    float su, sv, sw, sh;  // the texture region, in texture pixels
+    int alpha;             // of every pixel of that region, -1 when they differ
+    bool white;            // every pixel of that region is white
+};
+
+// The pieces of an item made of at most `most` axis-aligned, evenly coloured quads over a texture
+// whose coverage is kept; 0 when it is not such an item.
+std::uint32_t Pieces(const DrawList::Item& it, const DrawVertex* v, const int* idx, std::uint32_t most, Piece* out) {
+    if (!it.texture || !it.texture->HasCoverage() || it.vertexCount == 0 || it.vertexCount % 4 != 0 ||
+        it.indexCount != it.vertexCount / 4 * 6)
+        return 0;
+    const std::uint32_t quads = it.vertexCount / 4;
+    if (quads > most) return 0;
+    for (std::uint32_t q = 0; q < quads; ++q) {
+        for (int k = 0; k < 6; ++k) {
+            const int i = idx[q * 6 + k] - static_cast<int>(q * 4);
+            if (i < 0 || i > 3) return 0;
+        }
+        if (!AsFlatQuad(v + q * 4, *it.texture, out[q].quad)) return 0;
+    }
+    for (std::uint32_t q = 0; q < quads; ++q) {
+        Piece& p = out[q];
+        p.su = std::min(p.quad.u0, p.quad.u1);
+        p.sv = std::min(p.quad.v0, p.quad.v1);
+        p.sw = std::fabs(p.quad.u1 - p.quad.u0);
+        p.sh = std::fabs(p.quad.v1 - p.quad.v0);
+        const int tx0 = static_cast<int>(std::floor(p.su + kEpsilon)), ty0 = static_cast<int>(std::floor(p.sv + kEpsilon));
+        const int tx1 = std::max(tx0 + 1, static_cast<int>(std::ceil(p.su + p.sw - kEpsilon)));
+        const int ty1 = std::max(ty0 + 1, static_cast<int>(std::ceil(p.sv + p.sh - kEpsilon)));
+        p.white = false;
+        p.alpha = p.quad.dst.w > 0 && p.quad.dst.h > 0 ? it.texture->UniformAlpha(tx0, ty0, tx1, ty1, p.white) : -1;
+    }
+    return quads;
+}
+
+}  // namespace
+
 // Items made of axis-aligned quads (plain and nine-sliced images) are drawn piece by piece: a piece
 // over wholly clear texture pixels is skipped, one over wholly opaque white pixels is a fill of its
 // tint, and the rest are rectangle copies. The software renderer fills many times faster than it
 // draws triangles, and most of a panel's area is its plain middle.
 bool RenderDevice::DrawAsQuads(const DrawList::Item& it, const DrawVertex* v, const int* idx, const std::function<void()>& before) {
-    if (!it.texture || !it.texture->HasCoverage() || it.vertexCount == 0 || it.vertexCount % 4 != 0 ||
-        it.indexCount != it.vertexCount / 4 * 6)
-        return false;
-    const std::uint32_t quads = it.vertexCount / 4;
-    if (quads > kMaxQuadsPerItem) return false;
-    FlatQuad pieces[kMaxQuadsPerItem];
-    for (std::uint32_t q = 0; q < quads; ++q) {
-        for (int k = 0; k < 6; ++k) {
-            const int i = idx[q * 6 + k] - static_cast<int>(q * 4);
-            if (i < 0 || i > 3) return false;
-        }
-        if (!AsFlatQuad(v + q * 4, *it.texture, pieces[q])) return false;
-    }
+    Piece pieces[kMaxQuadsPerItem];
+    const std::uint32_t quads = Pieces(it, v, idx, kMaxQuadsPerItem, pieces);
+    if (quads == 0) return false;
     before();
     SDL_Texture* raw = it.texture->Raw();
     for (std::uint32_t q = 0; q < quads; ++q) {
-        const FlatQuad& p = pieces[q];
+        const FlatQuad& p = pieces[q].quad;
         if (p.dst.w <= 0 || p.dst.h <= 0) continue;
-        const float su = std::min(p.u0, p.u1), sv = std::min(p.v0, p.v1);
-        const float sw = std::fabs(p.u1 - p.u0), sh = std::fabs(p.v1 - p.v0);
-        // The texture pixels the piece samples.
-        const int tx0 = static_cast<int>(std::floor(su + kEpsilon)), ty0 = static_cast<int>(std::floor(sv + kEpsilon));
-        const int tx1 = std::max(tx0 + 1, static_cast<int>(std::ceil(su + sw - kEpsilon)));
-        const int ty1 = std::max(ty0 + 1, static_cast<int>(std::ceil(sv + sh - kEpsilon)));
-        bool white = false;
-        const int alpha = it.texture->UniformAlpha(tx0, ty0, tx1, ty1, white);
+        const float su = pieces[q].su, sv = pieces[q].sv, sw = pieces[q].sw, sh = pieces[q].sh;
+        const bool white = pieces[q].white;
+        const int alpha = pieces[q].alpha;
         if (alpha == 0 || p.a == 0) continue;
         if (alpha == 255 && white) {
             SDL_SetRenderDrawBlendMode(renderer_, p.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -310,9 +337,21 @@ void RenderDevice::Submit(DrawList& list) {
         scratchVertices_.clear();
         scratchIndices_.clear();
     };
+    const Append append = [&](const Texture* texture, const DrawVertex* v, std::uint32_t vertexCount, const int* indices,
+                              std::uint32_t indexCount) {
+        // Consecutive items of one texture go in one call.
+        if (texture != batchTexture) {
+            flush();
+            batchTexture = texture;
+        }
+        const int base = static_cast<int>(scratchVertices_.size());
+        scratchVertices_.insert(scratchVertices_.end(), v, v + vertexCount);
+        for (std::uint32_t k = 0; k < indexCount; ++k) scratchIndices_.push_back(base + indices[k]);
+    };
     for (const auto& it : items) {
         const DrawVertex* v = verts.data() + it.firstVertex;
         if (software_ && DrawAsQuads(it, v, idx.data() + it.firstIndex, flush)) continue;
+        if (!software_ && DrawWithPlainFills(it, v, idx.data() + it.firstIndex, flush, append)) continue;
         SDL_Rect src;
         SDL_FRect dst;
         SDL_RendererFlip flip;
@@ -327,16 +366,43 @@ void RenderDevice::Submit(DrawList& list) {
             ++drawCalls_;
             continue;
         }
-        // Consecutive items of one texture go in one call.
-        if (it.texture != batchTexture) {
-            flush();
-            batchTexture = it.texture;
-        }
-        int base = static_cast<int>(scratchVertices_.size());
-        scratchVertices_.insert(scratchVertices_.end(), v, v + it.vertexCount);
-        for (std::uint32_t k = 0; k < it.indexCount; ++k) scratchIndices_.push_back(base + idx[it.firstIndex + k]);
+        append(it.texture, v, it.vertexCount, idx.data() + it.firstIndex, it.indexCount);
     }
     flush();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// A large piece over wholly opaque white texture pixels (a panel's plain middle) is a fill of its tint,
+// which skips the texture and, for an opaque tint, the blending: a CPU-based GPU spends most of a frame
+// on those per-pixel steps. The other pieces join the batch; pieces over clear pixels are skipped.
+bool RenderDevice::DrawWithPlainFills(const DrawList::Item& it, const DrawVertex* v, const int* idx,
+                                      const std::function<void()>& flush, const Append& append) {
+    constexpr int kLeastFillArea = 2048;  // smaller ones cost more as a call of their own than they save
+    Piece pieces[kMaxQuadsPerItem];
+    const std::uint32_t quads = Pieces(it, v, idx, kMaxQuadsPerItem, pieces);
+    auto plain = [&](const Piece& p) {
+        return p.alpha == 255 && p.white && p.quad.a > 0 && p.quad.dst.w * p.quad.dst.h >= kLeastFillArea;
+    };
+    if (std::none_of(pieces, pieces + quads, plain)) return false;
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    for (std::uint32_t q = 0; q < quads; ++q) {
+        const Piece& p = pieces[q];
+        if (p.alpha == 0 || p.quad.a == 0) continue;
+        const DrawVertex* quad = v + q * 4;
+        if (!plain(p)) {
+            append(it.texture, quad, 4, kQuadIndices, 6);
+            continue;
+        }
+        flush();
+        const float x0 = std::min(quad[0].x, quad[1].x), x1 = std::max(quad[0].x, quad[1].x);
+        const float y0 = std::min(quad[0].y, quad[2].y), y1 = std::max(quad[0].y, quad[2].y);
+        const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetRenderDrawBlendMode(renderer_, p.quad.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, p.quad.r, p.quad.g, p.quad.b, p.quad.a);
+        SDL_RenderFillRectF(renderer_, &rect);
+        ++drawCalls_;
+    }
+    return true;
 }
 
 void RenderDevice::Present() {

@@ -100,6 +100,12 @@ private:
     // Draws the item piece by piece when it is made of axis-aligned quads (calling `before` first);
     // false, drawing nothing, when it is not.
     bool DrawAsQuads(const DrawList::Item& item, const DrawVertex* vertices, const int* indices, const std::function<void()>& before);
+    // Adds triangles to the batch being gathered (texture, vertices, their count, indices into them, their count).
+    using Append = std::function<void(const Texture*, const DrawVertex*, std::uint32_t, const int*, std::uint32_t)>;
+    // The accelerated renderer's form of the same: large plain pieces as fills, the rest batched; false,
+    // drawing nothing, when the item has no such piece.
+    bool DrawWithPlainFills(const DrawList::Item& item, const DrawVertex* vertices, const int* indices,
+                            const std::function<void()>& flush, const Append& append);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
