@@ -14,17 +14,20 @@
 #include "game/state/Toolbox.h"
 #include "game/views/ExcellentPopupController.h"
 #include "screens/popups/FoundComponentController.h"
+#include "game/views/kit/ComponentPictures.h"
 #include "game/views/kit/PopupKit.h"
 #include "game/views/small/WinPartsPool.h"
 
 namespace {
 
-// Painting one kitchen component's picture (256 x 256), as the found-component popup does when shown.
+// Painting one kitchen component's picture (256 x 256), as the found-component popup does when shown,
+// each of the components' drawings in turn.
 void BM_PaintComponentPicture(benchmark::State& state) {
-    int picture = 0;
+    const auto& keys = ComponentPictures::Keys();
+    std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PopupKit::PaintComponentPicture(picture, "PEAR"));
-        picture = (picture + 1) % 78;
+        benchmark::DoNotOptimize(ComponentPictures::Paint(keys[next]));
+        next = (next + 1) % keys.size();
     }
 }
 BENCHMARK(BM_PaintComponentPicture)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/kitchen/KitchenManager.h"
+#include "game/views/kit/ComponentPictures.h"
 #include "game/views/kit/PictureShelf.h"
 #include "game/views/kit/PopupKit.h"
 
@@ -149,13 +150,14 @@ loom::SpritePtr ComponentFramePicture(int picture) { return ComponentFrames().Ge
 void PaintAhead(const KitchenManager::KitchenObject& kitchen) {
     Frames().PaintAhead({FrameNumber(kitchen.frameSprite)});
     Dishes().PaintAhead({DishNumber(kitchen.openedSprite)});
-    std::vector<int> frames, full;
+    std::vector<int> frames;
+    std::vector<std::string> full;
     for (const KitchenManager::DishComponent& component : kitchen.components) {
         frames.push_back(ComponentFrameNumber(component.emptyPic));
-        full.push_back(component.fullPic);
+        if (component.fullPic != KitchenManager::kNoPicture) full.push_back(component.id);
     }
     ComponentFrames().PaintAhead(frames);
-    PopupKit::PaintComponentPicturesAhead(full);
+    ComponentPictures::PaintAhead(full);
 }
 
 }  // namespace KitchenPictures

@@ -6,7 +6,7 @@
 // The kitchen page's pictures, painted by our own code (no picture files): each kitchen's frame (the
 // empty plate its dish is cooked on, in greys so the look can tint it) and its dish, and each dish
 // component's frame (the hollow tile shown until the component is found). The components' full
-// pictures are the found-component popup's (PopupKit::ComponentPicture).
+// pictures are ComponentPictures', drawn for each component's id.
 //
 // Each picture is painted once, on first use or ahead on the painter thread, and kept; any thread may
 // ask. A picture number outside the kitchen

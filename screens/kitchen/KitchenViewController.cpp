@@ -31,6 +31,7 @@
 #include "game/views/DotsObjectController.h"
 #include "game/views/TutorialLightController.h"
 #include "game/views/buttons/UIButton.h"
+#include "game/views/kit/ComponentPictures.h"
 #include "game/views/kit/PopupKit.h"
 #include "screens/kitchen/DishComponentController.h"
 #include "screens/kitchen/KitchenPictures.h"
@@ -368,10 +369,10 @@ void KitchenViewController::UpdateView(int newKitchenIndex) {
             const KitchenManager::DishComponent& component = _kitchenStruct.components[i];
             DishComponentController* button = _componentPrefab(block);
             if (!button) continue;
-            auto word = component.name.find(_sp ? _sp->LanguageStr() : std::string("en"));
+            // The picture is drawn for the component's id; a component without a picture gets the plain tile.
+            const bool pictured = component.fullPic != KitchenManager::kNoPicture;
             button->InitWithPics(KitchenPictures::ComponentFramePicture(component.emptyPic),
-                                 PopupKit::ComponentPicture(component.fullPic, word != component.name.end() ? word->second : component.id),
-                                 component.level);
+                                 ComponentPictures::Picture(pictured ? component.id : std::string()), component.level);
             button->componentIndex = static_cast<int>(i);
             button->kitchenViewController = this;
             if (km->IsComponentOpened(component.id)) button->OpenComponent();

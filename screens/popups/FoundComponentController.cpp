@@ -17,8 +17,11 @@
 #include "engine/ui/Widgets.h"
 #include "game/services/Localization.h"
 #include "game/services/LocalizedTerms.h"
+#include "game/kitchen/KitchenManager.h"
 #include "game/services/SoundManager.h"
 #include "game/state/StatePersister.h"
+#include "game/state/Toolbox.h"
+#include "game/views/kit/ComponentPictures.h"
 #include "game/views/kit/PopupColors.h"
 #include "game/views/kit/PopupKit.h"
 #include "game/views/small/Spinner.h"
@@ -174,6 +177,12 @@ void FoundComponentController::Show(const std::string& word, int picture, std::f
     Owner().SetActive(true);
 }
 
+std::string FoundComponentController::ComponentKey() const {
+    Toolbox* toolbox = Toolbox::Instance();
+    KitchenManager* kitchens = toolbox ? toolbox->kitchenManager.Get() : nullptr;
+    return kitchens ? kitchens->GetComponentByKeyword(foundedWord) : std::string();
+}
+
 void FoundComponentController::Start() {
     std::string coins(1, '+');  // appended, not concatenated: the compiler warns falsely on "+" + text
     coins += std::to_string(StatePersister::ShareReward());
@@ -216,7 +225,7 @@ void FoundComponentController::OnEnable() {
     } else {
         shareBarTween_ = loom::Tw::BelongTo(loom::Tweens::DelayedCall(kShareBarDelay + StatePersister::TimeX2(), runOut), &Owner()).Ref();
     }
-    if (loom::Image* picture = _componentImage.Get()) picture->SetSprite(PopupKit::ComponentPicture(image, foundedWord));
+    if (loom::Image* picture = _componentImage.Get()) picture->SetSprite(ComponentPictures::Picture(image < 0 ? "" : ComponentKey()));
     if (loom::Text* word = _wordText.Get()) word->SetText(foundedWord);
     if (BigButtonAnimationController* ok = _buttonAnimationController.Get()) {
         if (auto* player = ok->Owner().GetComponent<loom::ClipPlayer>()) player->ResetToStart(BigButtonAnimationController::kOpenAnimation);

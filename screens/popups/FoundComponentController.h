@@ -55,6 +55,8 @@ public:
     void CloseAnimationFinished();
 
     bool CanShare() const { return _canShare; }
+    // The id of the found word's component (its picture is drawn for it), empty without one.
+    std::string ComponentKey() const;
     bool Closing() const { return _closing; }
 
 protected:

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/runtime/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Theme.h"
-#include "game/views/kit/PictureShelf.h"
 #include "engine/ui/Widgets.h"
 #include "game/services/SoundManager.h"
 #include "game/state/StatePersister.h"
@@ -143,73 +141,6 @@ loom::SpritePtr BannerTailPicture() {
         return out;
     };
     return loom::Sprite::Create("CheerBannerTail", Paint(kW, kH, shade));
-}
-
-namespace {
-
-// Painting takes milliseconds: each picture of a known number is painted once and kept (the word
-// only shapes the neutral tile of a number below 0).
-PictureShelf& ComponentPictures() {
-    static PictureShelf* shelf = new PictureShelf([](int picture) { return PaintComponentPicture(picture, {}); });
-    return *shelf;
-}
-
-}  // namespace
-
-loom::SpritePtr ComponentPicture(int picture, const std::string& word) {
-    if (picture < 0) return PaintComponentPicture(picture, word);
-    return ComponentPictures().Get(picture);
-}
-
-void PaintComponentPicturesAhead(const std::vector<int>& pictures) {
-    std::vector<int> known;
-    for (int picture : pictures)
-        if (picture >= 0) known.push_back(picture);
-    ComponentPictures().PaintAhead(known);
-}
-
-loom::SpritePtr PaintComponentPicture(int picture, const std::string& word) {
-    constexpr int kS = 256;
-    const unsigned seed = picture >= 0 ? static_cast<unsigned>(picture) : static_cast<unsigned>(word.size() * 7u);
-    const float hue = picture >= 0 ? std::fmod(static_cast<float>(seed) * 0.137f + 0.02f, 1.0f) : 0.1f;
-    const loom::Color tile = picture >= 0 ? Hsv(hue, 0.22f, 0.98f) : loom::Theme::GrayLight();
-    const loom::Color fruit = picture >= 0 ? Hsv(hue, 0.68f, 0.92f) : loom::Theme::DisabledColor();
-    const loom::Color leaf = Hsv(0.30f + 0.05f * static_cast<float>(seed % 3), 0.65f, 0.70f);
-    const int motif = static_cast<int>(seed % 4);
-    auto shade = [&](float x, float y) {
-        const loom::Vec2 p{x, y};
-        const loom::Vec2 c{kS / 2.0f, kS / 2.0f};
-        loom::Color out = Covered(tile, Coverage(CircleDistance(p, c, 124)));
-        out = Over(Covered(Darker(tile, 0.9f), Coverage(std::fabs(CircleDistance(p, c, 116)) - 2.5f)), out);
-        float body = 0;
-        switch (motif) {
-            case 0: body = CircleDistance(p, {128, 142}, 62); break;  // round fruit
-            case 1: {                                                 // a drop
-                const float d1 = CircleDistance(p, {128, 150}, 56);
-                const float cone = std::fabs(p.x - 128) * 1.05f - (p.y - 52) * 0.62f;
-                body = std::min(d1, std::max(cone, p.y - 150.0f));
-                break;
-            }
-            case 2: body = RoundedBoxDistance(p - loom::Vec2{128, 140}, {58, 50}, 26); break;  // a block
-            default: {  // a wedge
-                const loom::Vec2 q = p - loom::Vec2{128, 150};
-                body = std::max(CircleDistance(p, {128, 150}, 70), -(q.y + std::fabs(q.x) * 0.35f) - 4);
-                break;
-            }
-        }
-        out = Over(Covered(Darker(fruit, 0.8f), Coverage(body)), out);
-        out = Over(Covered(fruit, Coverage(body + 6)), out);
-        // A shine on the upper left of the body.
-        out = Over(Covered(loom::Color(1, 1, 1, 0.55f), Coverage(CircleDistance(p, {104, 122}, 13))), out);
-        // Stem and leaf.
-        out = Over(Covered(Darker(leaf, 0.6f), Coverage(RoundedBoxDistance(p - loom::Vec2{128, 72}, {4, 14}, 3))), out);
-        const loom::Vec2 l = p - loom::Vec2{150, 66};
-        const float lx = l.x * 0.8f + l.y * 0.6f, ly = -l.x * 0.6f + l.y * 0.8f;
-        const float leafD = std::sqrt((lx / 26) * (lx / 26) + (ly / 11) * (ly / 11)) * 11 - 11;
-        out = Over(Covered(leaf, Coverage(leafD)), out);
-        return out;
-    };
-    return loom::Sprite::Create("Component" + std::to_string(picture), Paint(kS, kS, shade));
 }
 
 loom::SpritePtr ConfettiPicture(int index) {

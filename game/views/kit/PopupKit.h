@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/ShapeRasterizer.h"
@@ -57,15 +56,6 @@ loom::SpritePtr BannerPicture(int level);
 loom::SpritePtr BannerTailPicture();
 // The colour of a cheer level's banner and particles.
 loom::Color CheerColor(int level);
-// A kitchen component's picture: a round dish tile with a glyph, coloured by the picture number
-// (a picture below 0 gets a neutral tile).
-// Painted once per picture number and kept (the word only matters for a picture below 0).
-loom::SpritePtr ComponentPicture(int picture, const std::string& word);
-// Hands the pictures of these numbers (those of 0 and above) to the painter thread, so a later
-// ComponentPicture finds them ready.
-void PaintComponentPicturesAhead(const std::vector<int>& pictures);
-// The painting itself, every call anew.
-loom::SpritePtr PaintComponentPicture(int picture, const std::string& word);
 // A confetti piece's picture (coloured, several shapes by `index`).
 loom::SpritePtr ConfettiPicture(int index);
 

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
+#include <string_view>
 
 #include "core/helpers/BuildInfo.h"
 #include "engine/prefs/SecurePreferences.h"
 #include "engine/resources/Resources.h"
 #include "game/content/TaggedJson.h"
+#include "game/views/kit/ComponentPictures.h"
 #include "game/services/TimeManager.h"
 #include "game/state/GameSession.h"
 #include "tests/game/kitchen/KitchenFixture.h"
@@ -399,6 +403,36 @@ TEST_F(PackagedKitchens, EveryKeywordIsTheKeywordAndAWordOfEachSublevelOfItsLeve
             }
         }
     }
+}
+
+// Every component of both shipped databases has a drawing of its own, chosen by its id: the picture
+// is named after the id and no two components share one.
+TEST_F(PackagedKitchens, EveryComponentHasItsOwnPictureDrawnForItsId) {
+    std::map<std::size_t, std::string> painted;  // pixels' hash -> id
+    for (const char* database : {"Levels/food", "Levels/fooddebug"}) {
+        const std::optional<std::string> text = loom::Resources::LoadText(database);
+        ASSERT_TRUE(text) << database;
+        const nlohmann::json kitchens = nlohmann::json::parse(*text);
+        ASSERT_EQ(kitchens.size(), 27u) << database;
+        for (const nlohmann::json& kitchen : kitchens)
+            for (const nlohmann::json& component : kitchen.at("components")) {
+                const std::string id = component.at("id").get<std::string>();
+                EXPECT_TRUE(ComponentPictures::HasDrawing(id)) << database << " " << id;
+                const loom::SpritePtr picture = ComponentPictures::Picture(id);
+                ASSERT_NE(picture, nullptr) << id;
+                EXPECT_EQ(picture->name, "Component:" + id) << database;
+                EXPECT_EQ(ComponentPictures::Picture(id), picture) << id;  // painted once
+                const auto& pixels = picture->Pixels().pixels;
+                const std::size_t hash = std::hash<std::string_view>{}(
+                    std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size() * sizeof(pixels[0])));
+                const auto [at, fresh] = painted.emplace(hash, id);
+                EXPECT_TRUE(fresh || at->second == id) << id << " looks like " << at->second;
+            }
+    }
+    EXPECT_EQ(painted.size(), ComponentPictures::Keys().size());
+    // Without a drawing of its own: the plain tile.
+    EXPECT_EQ(ComponentPictures::Picture("")->name, "Component:");
+    EXPECT_EQ(ComponentPictures::Picture("no_such_component")->name, "Component:");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "screens/kitchen/KitchenViewController.h"
 #include "screens/main/MainButtonController.h"
 #include "screens/main/TopMenuBarController.h"
+#include "screens/popups/FoundComponentController.h"
 #include "tests/screens/start/StartSceneFixture.h"
 
 namespace {
@@ -290,6 +291,41 @@ TEST_F(KitchenPage, TheInfoPanelShowsALevelAndSellsItOnceForItsPrice) {
 
 // The page while cooking in the light and the dark look: the revealed share of the dish in its own
 // colours, the rest of the picture the empty frame, the components found in their own colours.
+// Each component button of each kitchen shows the picture drawn for its own component; so does the
+// found-component popup for the word found in play.
+TEST_F(KitchenPage, EveryComponentShowsThePictureDrawnForIt) {
+    for (const std::string& keyword : std::vector<std::string>(Km()->KeywordsList())) {
+        KitchenManager::Picture picture = KitchenManager::kNoPicture;
+        Km()->OpenComponentByKeyword(keyword, picture);
+    }
+    ToKitchen();
+    KitchenViewController* page = Page();
+    ASSERT_EQ(Km()->NumberOfKitchens(), 27);
+    for (int index = 0; index < Km()->NumberOfKitchens(); ++index) {
+        page->UpdateView(index);
+        const KitchenManager::KitchenObject kitchen = Km()->GetKitchenStruct(index);
+        const std::vector<DishComponentController*> buttons = page->Components();
+        ASSERT_EQ(buttons.size(), kitchen.components.size()) << kitchen.id;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const std::string& id = kitchen.components[i].id;
+            ASSERT_NE(buttons[i]->_openedSprite, nullptr) << id;
+            EXPECT_EQ(buttons[i]->_openedSprite->name, "Component:" + id) << kitchen.id;
+            EXPECT_EQ(buttons[i]->_pic->GetSprite(), buttons[i]->_openedSprite) << id;  // found: shown
+        }
+        Run(0.05);
+        Save(fmt::format("kitchen-components-{:02}.png", index));
+    }
+    FoundComponentController* popup = FoundComponentController::Create(scene_.canvas);
+    ASSERT_NE(popup, nullptr);
+    for (int row : {0, 1, 40}) {
+        const std::string& keyword = Km()->KeywordsList()[static_cast<std::size_t>(row)];
+        popup->Show(keyword, 0);
+        Run(0.1);
+        EXPECT_EQ(popup->_componentImage->GetSprite()->name, "Component:" + Km()->ComponentsToKeywordsList()[static_cast<std::size_t>(row)])
+            << keyword;
+    }
+}
+
 class KitchenPagePicture : public KitchenPage, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(KitchenPagePicture, CookingDishDrawsInTheLook) {
