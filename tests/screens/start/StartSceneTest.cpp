@@ -16,7 +16,10 @@
 #include "screens/popups/ShowMessagePopupController.h"
 #include "screens/boot/SceneSwitcherController.h"
 #include "screens/daily/DailyViewController.h"
+#include "screens/help/HelpPopupBuilder.h"
+#include "screens/help/HelpPopupController.h"
 #include "screens/main/MainButtonController.h"
+#include "screens/main/TopMenuBarController.h"
 #include "tests/screens/start/StartSceneFixture.h"
 #include "screens/boot/ScreensToolbox.h"
 
@@ -386,6 +389,40 @@ TEST_F(StartSceneRun, PressOnTheCoinCounterTellsHowToEarnCoins) {
         EXPECT_LE(box.Max().x, static_cast<float>(loom::Screen::Width()));
         Run(2.5);
         EXPECT_FALSE(toast->Shown());
+    }
+}
+
+// The "?" of the top bar, pressed where it is drawn, opens the help on the page's own help page: the
+// daily puzzle's on the Daily page, the kitchen's on the Kitchen page.
+TEST_F(StartSceneRun, HelpButtonOpensTheHelpOnThePagesOwnHelpPage) {
+    ReturningPlayer();
+    DailyDay(2, false);
+    StartSceneButtonManager* manager = Build();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(RunUntilStarted());
+    TopMenuBarController* bar = TopMenuBarController::Instance();
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        void (StartSceneButtonManager::*press)();
+        int page;
+    };
+    for (const Case& c : {Case{&StartSceneButtonManager::KitchenButtonPressed, HelpPopupBuilder::kPageKitchen},
+                          Case{&StartSceneButtonManager::DailyButtonPressed, HelpPopupBuilder::kPageDaily},
+                          Case{&StartSceneButtonManager::KitchenButtonPressed, HelpPopupBuilder::kPageKitchen}}) {
+        (manager->*c.press)();
+        Run(1.6);  // the page has slid in and the "?" with it
+        ASSERT_EQ(loom::SceneObject::FindComponent<HelpPopupController>(), nullptr);
+        const loom::Vec2 at = loom::Screen::ToTopLeft(bar->_helpButton->WorldBounds().Center());
+        driver_.PointerDown(at);
+        driver_.RunFrames(1);
+        driver_.PointerUp(at);
+        driver_.RunFrames(2);
+        HelpPopupController* help = loom::SceneObject::FindComponent<HelpPopupController>();
+        ASSERT_NE(help, nullptr) << "page " << static_cast<int>(manager->CurrentViewState());
+        EXPECT_EQ(help->HelpIndex(), c.page);
+        EXPECT_EQ(help->CurrentHelpIndex(), c.page);
+        help->BackButtonPressed();
+        Run(0.5);
     }
 }
 
