@@ -9,5 +9,5 @@ void PopupColorSchemeChanger::UpdateAllColor() {
     const loom::Color foreground = LightShown() ? palette.darkColor : palette.lightColor;
     for (const Soft& soft : _softForeground)
         if (loom::Graphic* g = soft.graphic.Get()) g->SetColor(foreground.WithAlpha(soft.alpha));
-    for (const auto& follower : _followers) follower(LightShown());
+    _followers.Raise(LightShown());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "engine/runtime/Event.h"
 #include "engine/runtime/Handle.h"
 #include "screens/colors/ColorSchemeChanger.h"
 
@@ -21,7 +21,7 @@ public:
     std::vector<Soft> _softForeground;
 
     // Pieces that colour themselves: told after every change whether the light look now shows.
-    std::vector<std::function<void(bool lightShown)>> _followers;
+    loom::Event<bool /*lightShown*/> _followers;
 
     void AddSoft(loom::Graphic* graphic, float alpha) { _softForeground.push_back({graphic, alpha}); }
     void UpdateAllColor() override;

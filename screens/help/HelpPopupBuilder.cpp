@@ -303,7 +303,7 @@ HelpPopupController* Build(SceneObject* parent) {
     auto* dots = dotsObject->AddComponent<HelpPageDots>();
     dots->SetColors(palette.darkColor, palette.disabledColor);
     // The current dot takes the look's foreground, so it shows on the dark panel too.
-    colors->_followers.push_back([dots = loom::Handle<HelpPageDots>(dots), palette](bool lightShown) {
+    colors->_followers.Add([dots = loom::Handle<HelpPageDots>(dots), palette](bool lightShown) {
         if (HelpPageDots* d = dots.Get()) d->SetColors(lightShown ? palette.darkColor : palette.lightColor, palette.disabledColor);
     });
 
