@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
-#include <thread>
 
+#include "core/system/Task.h"
 #include "engine/os/Crypto.h"
 
 namespace Zv {
@@ -106,7 +106,7 @@ std::int64_t NtpClient::RoundMillisToSeconds(std::int64_t millis) {
 std::shared_ptr<TimeExchange> TimeExchange::Start(const loom::Ipv4Endpoint& address, int timeoutMs) {
     std::shared_ptr<TimeExchange> exchange(new TimeExchange());
     try {
-        std::thread([exchange, address, timeoutMs] {
+        Modules::General::RunOnWorker([exchange, address, timeoutMs] {
             std::string reason;
             const auto millis = NtpClient::Exchange(address, timeoutMs, &reason);
             {
@@ -115,8 +115,8 @@ std::shared_ptr<TimeExchange> TimeExchange::Start(const loom::Ipv4Endpoint& addr
                 exchange->reason_ = std::move(reason);
             }
             exchange->done_.store(true, std::memory_order_release);
-        }).detach();
-    } catch (const std::system_error&) {
+        });
+    } catch (const std::system_error&) {  // no worker thread could be started
         std::lock_guard lock(exchange->mutex_);
         exchange->reason_ = "no thread for the exchange";
         exchange->done_.store(true, std::memory_order_release);

@@ -51,8 +51,9 @@ public:
     static std::uint32_t ReadBigEndian32(const std::uint8_t* bytes);
 };
 
-// One Exchange running on a thread of its own, so that no frame waits for a silent server; poll
-// Done() from the main thread. Dropping the last reference while it runs is safe.
+// One Exchange running on a worker thread of the service layer (Modules::General::RunOnWorker), so
+// that no frame waits for a silent server; poll Done() from the main thread. Dropping the last
+// reference while it runs is safe.
 class TimeExchange {
 public:
     static std::shared_ptr<TimeExchange> Start(const loom::Ipv4Endpoint& address, int timeoutMs);
