@@ -15,16 +15,22 @@ public:
     loom::Handle<MissionsManager> missionsManager;
     loom::Handle<SceneSwitcherController> sceneSwitcherController;
 
-    // The one on the Toolbox's object, added on first use; null once the Toolbox is gone for the run.
+    // The one on the Toolbox's object, added on first use (for the managers registering themselves);
+    // null once the Toolbox is gone for the run.
     static ScreensToolbox* Instance() { return Toolbox::RegisterComponent<ScreensToolbox>(); }
+    // The one on the Toolbox's object when a manager has registered; a read adds nothing.
+    static ScreensToolbox* Find() {
+        Toolbox* toolbox = Toolbox::Instance();
+        return toolbox ? toolbox->GetComponent<ScreensToolbox>() : nullptr;
+    }
 
-    // The slots read through a Toolbox that may be gone (then null).
+    // The slots (null when unset, destroyed, or the Toolbox is gone).
     static MissionsManager* Missions() {
-        ScreensToolbox* slots = Instance();
+        ScreensToolbox* slots = Find();
         return slots ? slots->missionsManager.Get() : nullptr;
     }
     static SceneSwitcherController* Switcher() {
-        ScreensToolbox* slots = Instance();
+        ScreensToolbox* slots = Find();
         return slots ? slots->sceneSwitcherController.Get() : nullptr;
     }
 };

@@ -78,6 +78,18 @@ protected:
     loom::Text* message_ = nullptr;
 };
 
+TEST_F(SceneSwitcherTest, ItsSlotSitsOnTheToolboxObjectAndReadsEmptyOnceDestroyed) {
+    ScreensToolbox* slots = ScreensToolbox::Find();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(&slots->Owner(), &Toolbox::Instance()->Owner());
+    EXPECT_EQ(ScreensToolbox::Instance(), slots);
+    EXPECT_EQ(ScreensToolbox::Missions(), nullptr);  // no missions manager here
+    loom::Destroy(&switcher_->Owner());
+    driver_.RunFrames(1);
+    EXPECT_EQ(ScreensToolbox::Switcher(), nullptr);
+    EXPECT_EQ(Toolbox::Instance()->GetComponents<ScreensToolbox>().size(), 1u);  // reads added nothing
+}
+
 TEST_F(SceneSwitcherTest, RegistersItselfAndSurvivesSceneLoads) {
     EXPECT_EQ(ScreensToolbox::Switcher(), switcher_);
     EXPECT_FALSE(switcher_->SceneHided());
