@@ -249,7 +249,7 @@ void MainGameManager::StartCrosswordLevel() {
     const float letters = static_cast<float>(_level.charsOnGamefield.size());
     StartRoutine(CallAfter(letters * 0.2f + 1.0f, [this] { CheckTutorialState(true); }));
     sp.Session().gameplayActive = true;
-    onLevelStarted();
+    onLevelStarted.Raise();
 }
 
 loom::Routine MainGameManager::StartDailyLevel() {
@@ -352,7 +352,7 @@ loom::Routine MainGameManager::StartDailyLevel() {
     co_await loom::NextFrame{};
 
     sp.Session().gameplayActive = true;
-    onLevelStarted();
+    onLevelStarted.Raise();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", TimeIntervalSince1970() - _levelGenerationStartTime);
     loom::Log::Debug(std::string("MGM: Time to generate level = ") + seconds);

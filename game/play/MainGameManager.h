@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/system/Event.h"
+#include "engine/runtime/Event.h"
 #include "engine/math/Math.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
@@ -80,7 +80,7 @@ public:
     std::string _tutorialHand = "TutorialHand";
 
     // Raised when a level is ready.
-    Modules::General::Event<void()> onLevelStarted;
+    loom::Event<> onLevelStarted;
 
     // ---- Settings -------------------------------------------------------------------------------
     float _lastSelectedBoneMinSize = 0.5f;

@@ -77,8 +77,8 @@ void MainSceneButtonManager::Start() {
     StartRoutine(After(kShuffleLockTime, [this] { shuffleInteractable_ = true; }));
     StartRoutine(BackBadgeChecks());
     if (MainGameManager* game = _mainGameManager.Get()) {
-        game->onLevelStarted += Modules::General::Delegate<void()>(this, &MainSceneButtonManager::OnLevelStarted);
-        levelStartedBound_ = true;
+        if (levelStartedToken_) game->onLevelStarted.Remove(levelStartedToken_);
+        levelStartedToken_ = game->onLevelStarted.Add([this] { OnLevelStarted(); });
     }
     if (ExtraPopupController* extra = _extraPopupController.Get()) {
         if (!extra->closeThroughTopBar) extra->closeThroughTopBar = [this] {
@@ -93,10 +93,9 @@ void MainSceneButtonManager::Start() {
 }
 
 void MainSceneButtonManager::OnDestroy() {
-    if (levelStartedBound_)
-        if (MainGameManager* game = _mainGameManager.Get())
-            game->onLevelStarted -= Modules::General::Delegate<void()>(this, &MainSceneButtonManager::OnLevelStarted);
-    levelStartedBound_ = false;
+    if (levelStartedToken_)
+        if (MainGameManager* game = _mainGameManager.Get()) game->onLevelStarted.Remove(levelStartedToken_);
+    levelStartedToken_ = 0;
 }
 
 void MainSceneButtonManager::OnEnable() {

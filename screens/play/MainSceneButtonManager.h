@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Event.h"
 #include "engine/runtime/Handle.h"
 #include "engine/runtime/Routine.h"
 #include "game/play/PlayScreen.h"
@@ -188,7 +189,7 @@ private:
     bool hintsBadgeShown_ = false, hintsSuperBadgeShown_ = false;
     bool shuffleInteractable_ = true;
     float buttonsScale_ = 1;
-    bool levelStartedBound_ = false;
+    loom::Event<>::Token levelStartedToken_ = 0;
     loom::RoutineRef fade_;
     loom::RoutineRef bounce_;
 };
