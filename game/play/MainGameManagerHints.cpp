@@ -263,16 +263,14 @@ void MainGameManager::ShuffleBones(std::vector<loom::Vec3>& positions) {
     // All alike: no pass could ever move anything.
     if (std::all_of(positions.begin(), positions.end(), [&](loom::Vec3 p) { return same(p, positions.front()); }))
         return;
-    bool moved = false;
-    while (!moved) {
+    // Passes until the order differs from the one it had: swaps of a pass may undo each other.
+    const std::vector<loom::Vec3> before = positions;
+    do {
         for (int i = n - 1; i >= 1; --i) {
             const int k = loom::Random::Range(0, n);
-            auto& a = positions[static_cast<std::size_t>(i)];
-            auto& b = positions[static_cast<std::size_t>(k)];
-            if (!same(a, b)) moved = true;
-            std::swap(a, b);
+            std::swap(positions[static_cast<std::size_t>(i)], positions[static_cast<std::size_t>(k)]);
         }
-    }
+    } while (std::equal(positions.begin(), positions.end(), before.begin(), same));
 }
 
 void MainGameManager::ShuffleBones() {

@@ -9,15 +9,21 @@ using namespace e2e;
 // Every visible, enabled button of the play scene and of what its buttons open, pressed in turn as
 // soon as it can be pressed (right after the scene, a popup or a level has come up): each press is
 // taken once and answers on screen.
-class Presses : public ScreenWalk {};
+class Presses : public ScreenWalk {
+protected:
+    // A player past the tutorial at level 5 with coins for every hint.
+    void BootPastTheTutorial() {
+        ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
+        ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
+        Sp()->SetTutorialFinished(true);
+        Sp()->SetCurrentLevel(5);
+        Sp()->SetAllCoins(5000);
+    }
+};
 
 TEST_F(Presses, EveryButtonOfThePlaySceneAndWhatItOpensAnswers) {
     if (!FirstBootOfTheProcess()) GTEST_SKIP() << "run on its own: the service layer starts once a process";
-    ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
-    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
-    Sp()->SetTutorialFinished(true);
-    Sp()->SetCurrentLevel(5);
-    Sp()->SetAllCoins(5000);
+    ASSERT_NO_FATAL_FAILURE(BootPastTheTutorial());
     ToPlay();
     ASSERT_FALSE(playBase_.empty());
     Walk([&] { ToPlay(); }, playBase_);
@@ -30,11 +36,7 @@ TEST_F(Presses, EveryButtonOfThePlaySceneAndWhatItOpensAnswers) {
 // as soon as the next level is built.
 TEST_F(Presses, WinPopupButtonsAndTheNextLevelTakeTheirFirstPress) {
     if (!FirstBootOfTheProcess()) GTEST_SKIP() << "run on its own: the service layer starts once a process";
-    ASSERT_TRUE(loom::SceneManager::LoadScene("Boot"));
-    ASSERT_TRUE(RunUntil([&] { return SceneShown("StartScene"); }, 10 * 30));
-    Sp()->SetTutorialFinished(true);
-    Sp()->SetCurrentLevel(5);
-    Sp()->SetAllCoins(5000);
+    ASSERT_NO_FATAL_FAILURE(BootPastTheTutorial());
     ToPlay();
     SolveLevel();
     WinPopupController* win = Win();
@@ -77,6 +79,48 @@ TEST_F(Presses, WinPopupButtonsAndTheNextLevelTakeTheirFirstPress) {
     const int coins = Sp()->AllCoins(), hints = Sp()->Hints();
     ExpectAnswered(Press(*named("/Hint"), 1.0), "the hint as soon as the next level is built");
     EXPECT_TRUE(Sp()->AllCoins() < coins || Sp()->Hints() < hints);
+}
+
+// A button of the play scene pressed as soon as the popup over it has been closed, for each way out of
+// a popup.
+TEST_F(Presses, AButtonRightAfterAPopupClosesTakesItsPress) {
+    if (!FirstBootOfTheProcess()) GTEST_SKIP() << "run on its own: the service layer starts once a process";
+    ASSERT_NO_FATAL_FAILURE(BootPastTheTutorial());
+    struct Case {
+        const char* opener;  // the ends of the buttons' paths
+        const char* closer;  // empty: the back key
+        const char* next;
+    };
+    const Case cases[] = {
+        {"/TopBar/Menu", "/SideMenu/Background/Back", "/GameButtons/Hint"},
+        {"/TopBar/Menu", "", "/GameButtons/Shuffle"},
+        {"/GameButtons/ExtraWords", "/TopBar/Close", "/GameButtons/Shuffle"},
+        {"/GameButtons/ExtraWords", "", "/GameButtons/Hint"},
+        {"/GameButtons/SuperHint", "", "/GameButtons/Shuffle"},
+    };
+    const auto find = [](const std::vector<Pressable>& list, const char* tail) -> const Pressable* {
+        for (const Pressable& p : list)
+            if (p.name.ends_with(tail)) return &p;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.opener) + " closed by " + (*c.closer ? c.closer : "the back key") + ", then " + c.next;
+        ToPlay();
+        std::vector<Pressable> now;
+        ASSERT_TRUE(RunUntil([&] { return find(now = PressablesNow(), c.opener); }, 90)) << what;
+        Tap(find(now, c.opener)->at);
+        Seconds(1.0);
+        if (*c.closer) {
+            ASSERT_TRUE(RunUntil([&] { return find(now = PressablesNow(), c.closer); }, 90)) << what;
+            Tap(find(now, c.closer)->at);
+        } else {
+            driver_.GetEngine().GetInput().QueueBack();
+            driver_.RunFrames(1);
+        }
+        ASSERT_TRUE(RunUntil([&] { return find(now = PressablesNow(), c.next); }, 90)) << what;
+        // A press that came while the scene was still starting may be done once it has: 2.5 s.
+        ExpectAnswered(Press(*find(now, c.next), 1.0), what);
+    }
 }
 
 }  // namespace

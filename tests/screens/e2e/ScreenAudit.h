@@ -156,10 +156,18 @@ protected:
             << what << ": nothing on screen answered (" << a.changed * 100 << " % of the frame changed)";
     }
 
+    // Frames until no scene change is under way (its cover gone).
+    void WaitForScene() {
+        RunUntil([&] {
+            const SceneSwitcherController* s = Switcher();
+            return s && !s->IsSwitching() && !s->MainImage()->Owner().ActiveSelf();
+        }, 15 * 30);
+    }
     // The play scene in its turn with nothing open over it: back presses close what is open, and the
     // start scene's play control leads back in.
     void ToPlay() {
         for (int i = 0; i < 10; ++i) {
+            WaitForScene();
             if (SceneShown("StartScene")) {
                 PressPlay();
                 RunUntil([&] { return SceneShown("MainScene") && Game() && InTurn(); }, 10 * 30);
@@ -181,12 +189,14 @@ protected:
         }
         std::string shown;
         for (const std::string& n : NamesOf(PressablesNow())) shown += "\n  " + n;
-        ADD_FAILURE() << "the play scene did not come back; buttons:" << shown;
+        ADD_FAILURE() << "the play scene did not come back (scene " << loom::SceneManager::ActiveScene().Name() << ", state "
+                      << static_cast<int>(Sp()->Session().gameState) << "); buttons:" << shown;
     }
 
     // The start scene's Home page with nothing open over it.
     void ToStart() {
         for (int i = 0; i < 12; ++i) {
+            WaitForScene();
             if (SceneShown("StartScene")) {
                 auto* manager = loom::SceneObject::FindComponent<StartSceneButtonManager>();
                 RunUntil([&] { return manager && manager->StartRoutineFinished(); }, 10 * 30);

@@ -149,7 +149,7 @@ TEST_P(TermsOnScreen, EveryTextDrawnIsATermOfThePlayersLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TermsOnScreen, ::testing::Values(Languages::en, Languages::ru),
+INSTANTIATE_TEST_SUITE_P(Languages, TermsOnScreen, ::testing::Values(Languages::en, Languages::ru, Languages::de, Languages::sv),
                          [](const auto& info) { return TvConstants::LanguageName(info.param); });
 
 }  // namespace

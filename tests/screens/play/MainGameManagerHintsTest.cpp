@@ -218,18 +218,22 @@ TEST_F(PlayHints, SuperHintOnACoinCellPaysThatCoinOnce) {
 
 TEST_F(PlayHints, TwoPlacesAlwaysTradeAndLargerSetsAlwaysMove) {
     const loom::Vec3 a{1, 0, 0}, b{0, 1, 0};
-    for (int seed = 1; seed <= 40; ++seed) {
+    for (int seed = 1; seed <= 200; ++seed) {
         loom::Random::Seed(seed);
         std::vector<loom::Vec3> two{a, b};
         MainGameManager::ShuffleBones(two);
         EXPECT_TRUE(two[0] == b && two[1] == a) << "seed " << seed;
 
-        std::vector<loom::Vec3> seven;
-        for (int i = 0; i < 7; ++i) seven.push_back({static_cast<float>(i), 0, 0});
-        const std::vector<loom::Vec3> before = seven;
-        MainGameManager::ShuffleBones(seven);
-        EXPECT_NE(seven, before) << "seed " << seed;
-        EXPECT_THAT(seven, UnorderedElementsAreArray(before));
+        // Every circle size a level has, each arrangement other than the one before (swaps of a pass
+        // can undo each other).
+        for (int size = 3; size <= 7; ++size) {
+            std::vector<loom::Vec3> places;
+            for (int i = 0; i < size; ++i) places.push_back({static_cast<float>(i), 0, 0});
+            const std::vector<loom::Vec3> before = places;
+            MainGameManager::ShuffleBones(places);
+            EXPECT_NE(places, before) << "seed " << seed << ", " << size << " places";
+            EXPECT_THAT(places, UnorderedElementsAreArray(before));
+        }
     }
     // Nothing to trade: the list stays (and the call ends).
     std::vector<loom::Vec3> same{a, a, a};
