@@ -64,7 +64,7 @@ protected:
     std::string Caption() { return Button()->ButtonText(); }
 
     void Open() {
-        popup_->Show([this] { ++closedAnswers_; });
+        popup_->Show([answers = closedAnswers_] { ++*answers; });
         Run(0.6);  // the big button opens
     }
     // Start pressed, then the three cards roll to a stop.
@@ -78,7 +78,8 @@ protected:
     std::shared_ptr<FakeAdvertising> ads_;
     CoinsBlockUIController* coins_ = nullptr;
     DailyBonusPopupController* popup_ = nullptr;
-    int closedAnswers_ = 0;  // calls of the opener's answer
+    // Calls of the opener's answer; shared, as the popup may still answer while the fixture goes.
+    std::shared_ptr<int> closedAnswers_ = std::make_shared<int>(0);
 };
 
 TEST(DailyCardPicturesTest, EveryDigitsRollEndsOnThatDigit) {
@@ -118,7 +119,7 @@ TEST_F(DailyBonusPopupTest, CardsRollToTheDigitsOfTheBonusOneAfterAnother) {
 TEST_F(DailyBonusPopupTest, WithoutAVideoTheRollGoesToCollectAndTheClaimCreditsOnce) {
     ads_->available = false;
     Open();
-    EXPECT_EQ(closedAnswers_, 0);
+    EXPECT_EQ(*closedAnswers_, 0);
     EXPECT_EQ(popup_->State(), State::Start);
     EXPECT_EQ(Caption(), "UI/Start");
     EXPECT_EQ(popup_->_text->GetText(), "UI/StartDailyBonus");
@@ -140,10 +141,10 @@ TEST_F(DailyBonusPopupTest, WithoutAVideoTheRollGoesToCollectAndTheClaimCreditsO
     Run(0.5);
     EXPECT_TRUE(popup_->Owner().ActiveSelf());
     EXPECT_EQ(popup_->animator->CurrentState(), "Disappear");
-    EXPECT_EQ(closedAnswers_, 0);  // still on screen while it disappears
+    EXPECT_EQ(*closedAnswers_, 0);  // still on screen while it disappears
     Run(2);
     EXPECT_FALSE(popup_->Owner().ActiveSelf());
-    EXPECT_EQ(closedAnswers_, 1);
+    EXPECT_EQ(*closedAnswers_, 1);
     EXPECT_EQ(sp_->AllCoins(), 100 + bonus);
 
     // Shown again, it starts over.
@@ -208,7 +209,7 @@ TEST_F(DailyBonusPopupTest, VideoOutcomesEndInCollectWithTheBarHidden) {
         EXPECT_EQ(sp_->AllCoins(), 100 + expected);
         Run(3);
         EXPECT_FALSE(popup_->Owner().ActiveSelf());
-        EXPECT_EQ(closedAnswers_, rounds);  // whatever the video did, the opener hears the close once
+        EXPECT_EQ(*closedAnswers_, rounds);  // whatever the video did, the opener hears the close once
     }
 }
 
