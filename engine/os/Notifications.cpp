@@ -34,6 +34,8 @@ struct State {
     std::vector<NotificationChannel> channels;
     std::vector<ScheduledNotification> scheduled;
     int nextId = 1;
+    // The file reads back as what is held: a change that changes nothing is not written again.
+    bool onDisk = false;
 };
 
 State& Shared() {
@@ -82,6 +84,7 @@ void LoadLocked(State& s) {
     s.nextId = 1;
     s.loaded = true;
     s.folder = folder;
+    s.onDisk = false;
     auto text = Files::Read(folder / kFileName, Files::kSaveReadLimit);
     if (!text) return;
     try {
@@ -114,6 +117,7 @@ void LoadLocked(State& s) {
             s.nextId = std::max(s.nextId, item.id + 1);
             s.scheduled.push_back(std::move(item));
         }
+        s.onDisk = true;
     } catch (const std::exception& e) {
         Log::Error(fmt::format("Notifications: {} is unreadable ({}); starting with no notifications",
                                (folder / kFileName).string(), e.what()));
@@ -123,7 +127,7 @@ void LoadLocked(State& s) {
     }
 }
 
-void SaveLocked(const State& s) {
+void SaveLocked(State& s) {
     json channels = json::array();
     for (const auto& c : s.channels) {
         channels.push_back({{"id", c.id},
@@ -149,7 +153,13 @@ void SaveLocked(const State& s) {
               {"nextId", s.nextId},
               {"channels", channels},
               {"scheduled", scheduled}};
-    Files::WriteAtomically(s.folder / kFileName, root.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    s.onDisk = Files::WriteAtomically(s.folder / kFileName, root.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+}
+
+bool SameChannel(const NotificationChannel& a, const NotificationChannel& b) {
+    return a.id == b.id && a.name == b.name && a.description == b.description && a.importance == b.importance &&
+           a.visibility == b.visibility && a.canBypassDnd == b.canBypassDnd && a.canShowBadge == b.canShowBadge &&
+           a.enableLights == b.enableLights && a.enableVibration == b.enableVibration;
 }
 
 }  // namespace
@@ -161,15 +171,17 @@ void Notifications::RegisterChannel(const NotificationChannel& channel) {
     std::lock_guard lock(s.mutex);
     LoadLocked(s);
     bool replaced = false;
+    bool changed = false;
     for (auto& c : s.channels) {
         if (c.id == channel.id) {
+            changed = changed || !SameChannel(c, channel);
             c = channel;
             replaced = true;
         }
     }
     if (!replaced) s.channels.push_back(channel);
     Log::Info(fmt::format("Notifications: channel \"{}\" ({}) registered", channel.id, channel.name));
-    SaveLocked(s);
+    if (!replaced || changed || !s.onDisk) SaveLocked(s);
 }
 
 std::vector<NotificationChannel> Notifications::Channels() {
@@ -246,6 +258,7 @@ void Notifications::CancelAll() {
     auto& s = Shared();
     std::lock_guard lock(s.mutex);
     LoadLocked(s);
+    if (s.scheduled.empty() && s.onDisk) return;
     if (!s.scheduled.empty()) Log::Info(fmt::format("Notifications: {} cancelled", s.scheduled.size()));
     s.scheduled.clear();
     SaveLocked(s);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <regex>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/os/Files.h"
@@ -136,6 +138,39 @@ TEST_F(NotificationsTest, ChannelsAndScheduleAreKeptInTheDataFolder) {
     loom::LogCapture damaged;
     EXPECT_TRUE(loom::Notifications::Scheduled().empty());
     EXPECT_EQ(damaged.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(NotificationsTest, ChangesThatChangeNothingAreNotWrittenAgain) {
+    const std::filesystem::path file = data_.Path() / "notifications.json";
+    // Each write replaces the file by a rename: a new inode tells a write from none.
+    auto inode = [&file] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const loom::NotificationChannel channel{"DefaultChannelTavolin", "Default Channel", "Generic notifications"};
+    loom::Notifications::CancelAll();  // no file yet: written
+    ASSERT_NE(inode(), ino_t{0});
+    loom::Notifications::RegisterChannel(channel);
+    const ino_t registered = inode();
+    loom::Notifications::RegisterChannel(channel);
+    loom::Notifications::CancelAll();
+    EXPECT_EQ(inode(), registered);
+    loom::Notifications::Reload();  // read back from the file: still the same
+    loom::Notifications::CancelAll();
+    EXPECT_EQ(inode(), registered);
+
+    loom::NotificationChannel renamed = channel;
+    renamed.name = "Reminders";
+    loom::Notifications::RegisterChannel(renamed);
+    EXPECT_NE(inode(), registered);
+    const ino_t changed = inode();
+    loom::Notifications::Schedule(channel.id, "Tavolin", "Come back!", std::chrono::system_clock::time_point(std::chrono::seconds(1900000000)));
+    EXPECT_NE(inode(), changed);
+    loom::Notifications::CancelAll();
+    loom::Notifications::Reload();
+    EXPECT_TRUE(loom::Notifications::Scheduled().empty());
+    ASSERT_EQ(loom::Notifications::Channels().size(), 1u);
+    EXPECT_EQ(loom::Notifications::Channels()[0].name, "Reminders");
 }
 
 TEST_F(NotificationsTest, NumbersOutOfRangeMakeTheRecordUnreadableNotUndefined) {
