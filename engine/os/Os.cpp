@@ -1,6 +1,8 @@
 #include "engine/os/Os.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -200,5 +202,11 @@ std::map<std::string, std::string> Os::CrashReportMetadata() {
 
 bool Os::UsageAnalyticsEnabled() { return g_usageAnalytics.load(); }
 void Os::SetUsageAnalyticsEnabled(bool enabled) { g_usageAnalytics.store(enabled); }
+
+void Os::LowerThisThreadPriority() {
+    // The nice value is a per-thread attribute on Linux; threads this one starts inherit it.
+    constexpr int kBackgroundNice = 10;
+    if (::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBackgroundNice) != 0) Log::Debug("Os: the thread priority could not be lowered");
+}
 
 }  // namespace loom

@@ -71,6 +71,10 @@ public:
     // The engine's own usage-analytics switch (on by default). The desktop collects nothing either way.
     static bool UsageAnalyticsEnabled();
     static void SetUsageAnalyticsEnabled(bool enabled);
+
+    // Lowers the calling thread's scheduling priority, for work nobody waits for yet (pictures
+    // painted ahead): the threads the next frames need go first when the cores are busy.
+    static void LowerThisThreadPriority();
 };
 
 }  // namespace loom

@@ -91,15 +91,17 @@ void WordsDBManager::SetProgress(float value) {
 namespace {
 
 // What a load reads and works out off the main thread: the texts split into entries, the main
-// list's checksum, the lookup table over both lists, the parsed index and its checksum.
+// list's checksum and the lookup table over both lists; the parsed index and its checksum.
 struct ReadLists {
     std::optional<std::vector<std::string>> words;
     std::string wordsDigest;
     std::optional<std::vector<std::string>> quotes;
     std::optional<std::vector<std::string>> bonus;
-    std::optional<nlohmann::json> index;
-    std::optional<std::string> indexChecksum;
     WordTable lookup;
+};
+struct ReadIndex {
+    std::optional<nlohmann::json> index;
+    std::optional<std::string> checksum;
 };
 
 }  // namespace
@@ -122,9 +124,14 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
         if (!read.words || !read.quotes) return read;
         if (std::optional<std::string> text = loom::Resources::LoadText(BonusPath(lang))) read.bonus = WordText::SplitLines(*text);
         read.lookup = BuildLookup(*read.words, read.bonus ? &*read.bonus : nullptr);
+        return read;
+    });
+    // The index, the largest of them, on a thread of its own beside the lists.
+    std::future<ReadIndex> readingIndex = std::async(std::launch::async, [lang] {
+        ReadIndex read;
         if (std::optional<std::string> text = loom::Resources::LoadText(IndexPath(lang))) {
             read.index = loom::ParseOutsideJsonOrDiscarded(*text);
-            read.indexChecksum = loom::Resources::LoadText(IndexChecksumPath(lang));
+            read.checksum = loom::Resources::LoadText(IndexChecksumPath(lang));
         }
         return read;
     });
@@ -230,14 +237,15 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     SetProgress(0.8f);
     co_await loom::NextFrame{};
 
-    if (!read.index) {
+    ReadIndex indexRead = readingIndex.get();
+    if (!indexRead.index) {
         loom::Log::Debug("WordsDBManager: Can't find words connections DB! : " + langName);
         loom::Log::Error(fmt::format("WordsDBManager: missing word asset {}; the {} word lists stay without their "
                                      "suitable-words index",
                                      indexPath, langName));
         co_return;
     }
-    nlohmann::json index = std::move(*read.index);
+    nlohmann::json index = std::move(*indexRead.index);
     if (!index.is_array()) {
         loom::Log::Error(fmt::format("WordsDBManager: {} is not a JSON array; the {} word lists stay without their "
                                      "suitable-words index",
@@ -246,7 +254,7 @@ loom::Routine WordsDBManager::LoadDBsUnorderedNew() {
     }
     // The index numbers the lines of one word list: shipped beside it, the checksum of that list.
     // An index made for another list would give the daily generator wrong partners, so it is not used.
-    if (const std::optional<std::string>& made = read.indexChecksum) {
+    if (const std::optional<std::string>& made = indexRead.checksum) {
         const std::string expected = made->substr(0, made->find_first_of("\r\n"));
         if (expected != wordsDigest) {
             loom::Log::Error(fmt::format("WordsDBManager: {} was made for another word list than {} (checksum "

@@ -1,5 +1,7 @@
 #include "screens/popups/SettingsPictures.h"
 
+#include "engine/os/Os.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -295,6 +297,7 @@ void PaintAhead() {
     std::call_once(once, [] {
         // Joined at exit, after the pictures it made are gone.
         static std::jthread painter([] {
+            loom::Os::LowerThisThreadPriority();  // nobody waits for them before the popup opens
             Flags();
             Switches();
             BellOn();

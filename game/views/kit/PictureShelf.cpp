@@ -1,5 +1,7 @@
 #include "game/views/kit/PictureShelf.h"
 
+#include "engine/os/Os.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -7,8 +9,8 @@
 
 namespace {
 
-// The painter thread the shelves share: jobs in the order they were queued; at exit the job in
-// work is finished and the rest are dropped.
+// The painter thread the shelves share, at a lowered priority: jobs in the order they were queued;
+// at exit the job in work is finished and the rest are dropped.
 class PainterThread {
 public:
     static PainterThread& Shared() {
@@ -37,6 +39,7 @@ public:
 
 private:
     void Run() {
+        loom::Os::LowerThisThreadPriority();
         for (;;) {
             std::function<void()> job;
             {
