@@ -1,7 +1,6 @@
 #include "game/content/CrosswordsDBManager.h"
 
 #include <array>
-#include <chrono>
 #include <future>
 #include <optional>
 
@@ -120,8 +119,8 @@ loom::Routine CrosswordsDBManager::LoadDB() {
     const int heldCount = heldLang_ ? GetCrosswordsQuantity() : 0;
     if (_sp) _sp->Session().numberOfCrosswordsLevels = kLevelsWhileLoading;
 
-    // Read, parsed and checked on a thread of its own, beside the frames; the lists are replaced
-    // here, on the main thread.
+    // Read, parsed and checked on a thread of its own; the levels are replaced here, on the main
+    // thread.
     struct Parsed {
         std::optional<std::string> failure;
         nlohmann::json database;
@@ -144,7 +143,8 @@ loom::Routine CrosswordsDBManager::LoadDB() {
         if (parsed.levels < 1) parsed.failure = "holds no playable level";
         return parsed;
     });
-    while (parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await loom::NextFrame{};
+    // One frame goes by beside it, then the load waits for it: it ends on the same frame at any load.
+    co_await loom::NextFrame{};
     Parsed parsed = parsing.get();
 
     if (parsed.failure) {
