@@ -366,10 +366,44 @@ void RenderDevice::Submit(DrawList& list) {
             ++drawCalls_;
             continue;
         }
+        if (!software_ && AppendWithoutClearCorners(it, v, append)) continue;
         append(it.texture, v, it.vertexCount, idx.data() + it.firstIndex, it.indexCount);
     }
     flush();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// A whole picture with clear corners (a disc, a dot, a round button) as an octagon that leaves them
+// out: the same pixels, without shading the fifth of its square that shows nothing.
+bool RenderDevice::AppendWithoutClearCorners(const DrawList::Item& it, const DrawVertex* v, const Append& append) const {
+    constexpr float kLeastArea = 2048;   // smaller ones gain too little
+    constexpr int kFilterMargin = 2;     // smoothing samples a texture pixel to each side
+    if (!it.texture || !it.texture->HasCoverage() || it.vertexCount != 4 || it.indexCount != 6 || !AxisAlignedEvenQuad(v))
+        return false;
+    const float du = v[1].u - v[0].u, dv = v[2].v - v[0].v;
+    // The whole picture, in either direction.
+    if (!Near(std::fabs(du), 1) || !Near(std::fabs(dv), 1) || !Near(std::min(v[0].u, v[1].u), 0) || !Near(std::min(v[0].v, v[2].v), 0))
+        return false;
+    const float dx = v[1].x - v[0].x, dy = v[2].y - v[0].y;
+    if (std::fabs(dx * dy) < kLeastArea) return false;
+    const int reach = it.texture->ClearCornerReach() - kFilterMargin;
+    const float cu = static_cast<float>(reach) / static_cast<float>(it.texture->Width());
+    const float cv = static_cast<float>(reach) / static_cast<float>(it.texture->Height());
+    if (cu < 0.1f || cv < 0.1f || cu > 0.5f || cv > 0.5f) return false;
+    // Around the square in texture fractions, cutting each corner.
+    const float corners[8][2] = {{cu, 0}, {1 - cu, 0}, {1, cv}, {1, 1 - cv}, {1 - cu, 1}, {cu, 1}, {0, 1 - cv}, {0, cv}};
+    DrawVertex octagon[8];
+    for (int k = 0; k < 8; ++k) {
+        DrawVertex& o = octagon[k];
+        o = v[0];
+        o.u = corners[k][0];
+        o.v = corners[k][1];
+        o.x = v[0].x + (o.u - v[0].u) / du * dx;
+        o.y = v[0].y + (o.v - v[0].v) / dv * dy;
+    }
+    static constexpr int kOctagonIndices[18] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7};
+    append(it.texture, octagon, 8, kOctagonIndices, 18);
+    return true;
 }
 
 // A large piece over wholly opaque white texture pixels (a panel's plain middle) is a fill of its tint,

@@ -104,6 +104,7 @@ private:
     using Append = std::function<void(const Texture*, const DrawVertex*, std::uint32_t, const int*, std::uint32_t)>;
     // The accelerated renderer's form of the same: large plain pieces as fills, the rest batched; false,
     // drawing nothing, when the item has no such piece.
+    bool AppendWithoutClearCorners(const DrawList::Item& item, const DrawVertex* vertices, const Append& append) const;
     bool DrawWithPlainFills(const DrawList::Item& item, const DrawVertex* vertices, const int* indices,
                             const std::function<void()>& flush, const Append& append);
 

@@ -30,6 +30,7 @@ void Texture::KeepCoverage(const AlphaImage& image) {
     alpha_.clear();
     white_.clear();
     last_ = {};
+    cornerReach_ = -1;
     if (image.width != width_ || image.height != height_ || width_ * height_ > kMaxCoveragePixels) return;
     const std::size_t n = image.pixels.size();
     alpha_.resize(n);
@@ -38,6 +39,20 @@ void Texture::KeepCoverage(const AlphaImage& image) {
         alpha_[i] = static_cast<std::uint8_t>(image.pixels[i] >> 24);
         white_[i] = (image.pixels[i] & 0xffffffu) == 0xffffffu;
     }
+}
+
+int Texture::ClearCornerReach() const {
+    if (alpha_.empty()) return 0;
+    if (cornerReach_ >= 0) return cornerReach_;
+    int reach = width_ + height_;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            if (alpha_[static_cast<std::size_t>(y * width_ + x)] == 0) continue;
+            const int left = x, right = width_ - 1 - x, top = y, bottom = height_ - 1 - y;
+            reach = std::min({reach, left + top, right + top, left + bottom, right + bottom});
+        }
+    cornerReach_ = reach;
+    return reach;
 }
 
 int Texture::UniformAlpha(int x0, int y0, int x1, int y1, bool& white) const {

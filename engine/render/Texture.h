@@ -40,6 +40,9 @@ public:
     // out of the picture, or no coverage is kept. `white`: all those pixels are white.
     int UniformAlpha(int x0, int y0, int x1, int y1, bool& white) const;
     bool HasCoverage() const { return !alpha_.empty(); }
+    // How far the wholly clear corners of the picture reach: every pixel (x, y) with x + y below it,
+    // counted from any of the four corners, is clear. 0 when no coverage is kept.
+    int ClearCornerReach() const;
 
 private:
     int Scan(int x0, int y0, int x1, int y1, bool& white) const;
@@ -57,6 +60,7 @@ private:
         bool white = false;
     };
     mutable Answer last_;
+    mutable int cornerReach_ = -1;  // not measured yet
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -90,6 +91,23 @@ TEST(RenderDevice, PictureCoverageAnswersEachRegionAlikeWhenAskedAgain) {
         EXPECT_FALSE(white) << round;
     }
     EXPECT_EQ(texture->UniformAlpha(0, 0, 41, 40, white), -1);  // outside the picture
+    EXPECT_EQ(texture->ClearCornerReach(), 0);  // opaque from its top left corner
+}
+
+// The clear corners of a picture reach as far as its nearest pixel that shows anything, from any corner.
+TEST(RenderDevice, ClearCornersReachTheNearestVisiblePixel) {
+    auto dev = RenderDevice::CreateHeadless(16, 16);
+    const int size = 100;
+    TexturePtr disc = dev->CreateTexture(ShapeRasterizer::Circle(size, 0));
+    ASSERT_TRUE(disc && disc->HasCoverage());
+    // A disc touches the line x + y = r (2 - sqrt 2) from each corner of its square.
+    EXPECT_NEAR(disc->ClearCornerReach(), size / 2.0 * (2 - std::sqrt(2.0)), 2.0);
+    AlphaImage image;
+    image.width = 30;
+    image.height = 20;
+    image.pixels.assign(600, 0x00ffffffu);
+    image.pixels[static_cast<std::size_t>(17 * 30 + 25)] = 0x01ffffffu;  // 4 from the right, 2 from the bottom
+    EXPECT_EQ(dev->CreateTexture(image)->ClearCornerReach(), 4 + 2);
 }
 
 // Nine-sliced panels are drawn piece by piece (fills for their plain middles, copies for their edges):
