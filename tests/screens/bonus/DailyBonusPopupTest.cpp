@@ -56,9 +56,6 @@ protected:
         popup_ = DailyBonusPopupBuilder::Build(Root());
     }
     ~DailyBonusPopupTest() override {
-        // A popup still open answers its opener as it goes: while this fixture is whole, not in the
-        // base's teardown.
-        if (popup_) popup_->Owner().SetActive(false);
         Zv::ApplovinAdsManager::SetAdvertisingManagerResolver(nullptr);
         loom::Os::SetReachability(loom::NetworkReachability::ViaLocalAreaNetwork);
     }
