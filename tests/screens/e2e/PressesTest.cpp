@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "tests/screens/e2e/ScreenAudit.h"
 
 namespace {
@@ -43,19 +41,8 @@ TEST_F(Presses, WinPopupButtonsAndTheNextLevelTakeTheirFirstPress) {
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(RunUntil([&] { return win->Owner().ActiveSelf(); }, 10 * 30));
     std::vector<Pressable> now;
-    const auto shown = [&](const char* tail) {
-        return RunUntil([&] {
-            now = PressablesNow();
-            for (const Pressable& p : now)
-                if (p.name.size() > std::strlen(tail) && p.name.ends_with(tail)) return true;
-            return false;
-        }, 10 * 30);
-    };
-    const auto named = [&](const char* tail) -> const Pressable* {
-        for (const Pressable& p : now)
-            if (p.name.ends_with(tail)) return &p;
-        return nullptr;
-    };
+    const auto shown = [&](const char* tail) { return RunUntil([&] { return EndingWith(now = PressablesNow(), tail); }, 10 * 30); };
+    const auto named = [&](const char* tail) { return EndingWith(now, tail); };
     ASSERT_TRUE(shown("/Share")) << "the win popup's share";
     ExpectAnswered(Press(*named("/Share"), 0.5), "the win popup's share");
     ASSERT_TRUE(win->Owner().ActiveSelf());
@@ -98,11 +85,7 @@ TEST_F(Presses, AButtonRightAfterAPopupClosesTakesItsPress) {
         {"/GameButtons/ExtraWords", "", "/GameButtons/Hint"},
         {"/GameButtons/SuperHint", "", "/GameButtons/Shuffle"},
     };
-    const auto find = [](const std::vector<Pressable>& list, const char* tail) -> const Pressable* {
-        for (const Pressable& p : list)
-            if (p.name.ends_with(tail)) return &p;
-        return nullptr;
-    };
+    const auto find = [](const std::vector<Pressable>& list, const char* tail) { return EndingWith(list, tail); };
     for (const Case& c : cases) {
         const std::string what = std::string(c.opener) + " closed by " + (*c.closer ? c.closer : "the back key") + ", then " + c.next;
         ToPlay();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/TextBlock.h"
@@ -72,6 +73,13 @@ inline std::vector<Pressable> PressablesNow() {
                          {r.x, static_cast<float>(h) - r.y - r.height, r.width, r.height}});
     }
     return found;
+}
+
+// The first of the list whose path ends with `tail` ("/GameButtons/Hint"), or null.
+inline const Pressable* EndingWith(const std::vector<Pressable>& list, std::string_view tail) {
+    for (const Pressable& p : list)
+        if (p.name.ends_with(tail)) return &p;
+    return nullptr;
 }
 
 inline std::set<std::string> NamesOf(const std::vector<Pressable>& list) {
