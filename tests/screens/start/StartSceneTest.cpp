@@ -79,7 +79,18 @@ TEST(StartSceneRewards, CountdownTextShowsHoursWithoutAndTheRestWithTwoDigits) {
 
 // ---- The scene, headless -------------------------------------------------------------------------
 
-class StartSceneRun : public StartSceneFixture {};
+class StartSceneRun : public StartSceneFixture {
+protected:
+    // The daily coin reward's clock stamped two days and three hours ago: 400 coins are due.
+    void CoinRewardDueForTwoDays() {
+        Zv::TimeManager* clock = Zv::TimeManager::Instance();
+        ASSERT_TRUE(clock->IsReady());
+        const auto started = now_;
+        now_ -= std::chrono::hours(2 * 24 + 3);
+        clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
+        now_ = started;
+    }
+};
 
 TEST_F(StartSceneRun, CountdownOnTheDailyTabFollowsTheClockAlsoAfterTimeInTheBackground) {
     ReturningPlayer();
@@ -231,12 +242,7 @@ TEST_F(StartSceneRun, DailyBonusThatCannotShowLetsTheStartGoOn) {
 TEST_F(StartSceneRun, DailyCoinRewardOffersTwoDaysAndWaitsForThePopup) {
     ReturningPlayer();
     DailyDay(2, false);
-    Zv::TimeManager* clock = Zv::TimeManager::Instance();
-    ASSERT_TRUE(clock->IsReady());
-    const auto started = now_;
-    now_ -= std::chrono::hours(2 * 24 + 3);
-    clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
-    now_ = started;
+    CoinRewardDueForTwoDays();
     StartSceneButtonManager* manager = Build();
     std::vector<int> offered;
     std::function<void()> answer;
@@ -257,11 +263,7 @@ TEST_F(StartSceneRun, DailyCoinRewardOffersTwoDaysAndWaitsForThePopup) {
 TEST_F(StartSceneRun, DailyCoinRewardWithoutAPopupLetsTheStartGoOn) {
     ReturningPlayer();
     DailyDay(2, false);
-    Zv::TimeManager* clock = Zv::TimeManager::Instance();
-    const auto started = now_;
-    now_ -= std::chrono::hours(2 * 24 + 3);
-    clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
-    now_ = started;
+    CoinRewardDueForTwoDays();
     StartSceneButtonManager* manager = Build();
     int offers = 0;
     manager->hooks.showDiamondReward = [&offers](loom::SceneObject*, int, std::function<void()>) {
@@ -273,6 +275,7 @@ TEST_F(StartSceneRun, DailyCoinRewardWithoutAPopupLetsTheStartGoOn) {
 
     // Asked straight, each way answers exactly once: nothing due, no popup, a popup that closes.
     int answers = 0;
+    Zv::TimeManager* clock = Zv::TimeManager::Instance();
     clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
     manager->ProcessDailyCoinReward([&answers] { ++answers; });
     EXPECT_EQ(offers, 1);
@@ -296,11 +299,7 @@ TEST_F(StartSceneRun, DailyCoinRewardWithoutAPopupLetsTheStartGoOn) {
 TEST_F(StartSceneRun, DailyCoinRewardPopupCollectsOnceAndTheNextRewardCountsFromTheCollect) {
     ReturningPlayer();
     DailyDay(2, false);
-    Zv::TimeManager* clock = Zv::TimeManager::Instance();
-    const auto started = now_;
-    now_ -= std::chrono::hours(2 * 24 + 3);
-    clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
-    now_ = started;
+    CoinRewardDueForTwoDays();
     const int coins = sp_->AllCoins();
     StartSceneButtonManager* manager = Build();
     Run(5.0);
@@ -311,7 +310,7 @@ TEST_F(StartSceneRun, DailyCoinRewardPopupCollectsOnceAndTheNextRewardCountsFrom
     EXPECT_EQ(sp_->AllCoins(), coins + 400);
     ASSERT_TRUE(RunUntilStarted(3));
     EXPECT_EQ(manager->CurrentViewState(), Page::Home);
-    EXPECT_EQ(clock->ElapsedTimeForKey(TvConstants::kTMCheckSubcriptionLastTimeKey), 0);
+    EXPECT_EQ(Zv::TimeManager::Instance()->ElapsedTimeForKey(TvConstants::kTMCheckSubcriptionLastTimeKey), 0);
 }
 
 // The once-a-day bonus and then the coins of the days away, one after the other: each popup has a
@@ -325,11 +324,7 @@ TEST_F(StartSceneRun, DailyBonusAndDailyCoinRewardEachHaveTheirOwnTitle) {
         ReturningPlayer();
         DailyDay(2, false);
         sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
-        Zv::TimeManager* clock = Zv::TimeManager::Instance();
-        const auto started = now_;
-        now_ -= std::chrono::hours(2 * 24 + 3);
-        clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
-        now_ = started;
+        CoinRewardDueForTwoDays();
         StartSceneButtonManager* manager = Build();
         Run(1.5);
         ASSERT_TRUE(manager->_dailyBonusPopup->ActiveSelf());
