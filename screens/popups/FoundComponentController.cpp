@@ -175,6 +175,11 @@ void FoundComponentController::Show(const std::string& word, int picture, std::f
     onClosed_ = std::move(onClosed);
     if (Owner().ActiveSelf()) Owner().SetActive(false);
     Owner().SetActive(true);
+    if (!IsActiveAndEnabled()) {
+        // Under an inactive parent it cannot show: the opener goes on at once.
+        loom::Log::Warning("FoundComponent: not shown (under an inactive parent); its opener goes on");
+        if (std::function<void()> answer = std::exchange(onClosed_, nullptr)) answer();
+    }
 }
 
 std::string FoundComponentController::ComponentKey() const {

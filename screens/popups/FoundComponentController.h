@@ -44,7 +44,8 @@ public:
     // The popup under `parent` (a 1080 x 1920 canvas or an element stretched over one), inactive.
     static FoundComponentController* Create(loom::SceneObject* parent);
     // Sets the word and picture and activates the popup; `onClosed` is called once when the close
-    // animation has ended (a later Show replaces a call still waiting).
+    // animation has ended, or at once when the popup cannot show (under an inactive parent); a later
+    // Show replaces a call still waiting.
     void Show(const std::string& word, int picture, std::function<void()> onClosed = nullptr);
 
     void AnimateOKButtonAppear();

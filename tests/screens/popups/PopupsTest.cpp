@@ -40,6 +40,21 @@ protected:
     int closedAnswers_ = 0;  // calls of the opener's answer
 };
 
+TEST_F(FoundComponent, AnswersAtOnceWhenItCannotShowAndNotAgainLater) {
+    loom::SceneObject* hidden = loom::Widgets::CreateElement(Root(), "Hidden", {1080, 1920});
+    hidden->SetActive(false);
+    FoundComponentController* unseen = FoundComponentController::Create(hidden);
+    int answers = 0;
+    unseen->Show("PEAR", 5, [&answers] { ++answers; });
+    EXPECT_EQ(answers, 1);
+    hidden->SetActive(true);
+    Run(1);
+    unseen->OkButtonPressed();
+    Run(1);
+    EXPECT_FALSE(unseen->Owner().ActiveSelf());
+    EXPECT_EQ(answers, 1);
+}
+
 struct ShareCase {
     const char* name;
     double pressAt;  // seconds after the popup opened
