@@ -107,6 +107,11 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     }
+    // The GL library stays loaded for the process's life once a window has loaded it, as the driver
+    // keeps allocations of its own to the end: a window made again needs no new load, and leak checks
+    // see what the driver still holds.
+    static const bool glKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glKept;
     std::unique_ptr<RenderDevice> d(new RenderDevice());
     d->epoch_ = NextEpoch();
     d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
