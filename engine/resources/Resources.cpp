@@ -1,15 +1,12 @@
 #include "engine/resources/Resources.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include <fmt/format.h>
 
 #include "engine/os/Files.h"
 #include "engine/os/Paths.h"
+#include "engine/runtime/JobThread.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/os/JsonLimits.h"
 
@@ -41,56 +38,11 @@ bool IsFile(const fs::path& path) {
 }
 
 // The one loader thread of the engine: reads files in the order they were asked for.
-class Loader {
-public:
-    static Loader& Shared() {
-        static Loader loader;
-        return loader;
-    }
-
-    void Enqueue(std::function<void()> job) {
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        ready_.notify_one();
-    }
-
-    ~Loader() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        ready_.notify_one();
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    Loader() {
-        MainThreadQueue::Shared();  // constructed first, so it outlives the loader at exit
-        thread_ = std::thread([this] { Run(); });
-    }
-
-    void Run() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-                if (stop_) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> jobs_;
-    bool stop_ = false;
-    std::thread thread_;
-};
+JobThread& Loader() {
+    MainThreadQueue::Shared();  // constructed first, so it outlives the loader at exit
+    static JobThread loader;
+    return loader;
+}
 
 }  // namespace
 
@@ -124,7 +76,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 
 std::shared_ptr<TextRequest> Resources::LoadTextAsync(std::string_view path) {
     auto request = std::make_shared<TextRequest>(std::string(path));
-    Loader::Shared().Enqueue([request] {
+    Loader().Enqueue([request] {
         auto text = LoadText(request->path_);
         request->stage_.store(1, std::memory_order_release);
         MainThreadQueue::Shared().Post([request, text = std::move(text)]() mutable {

@@ -1,64 +1,17 @@
 #include "game/views/kit/PictureShelf.h"
 
-#include "engine/os/Os.h"
+#include "engine/runtime/JobThread.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <thread>
 
 namespace {
 
 // The painter thread the shelves share, at a lowered priority: jobs in the order they were queued;
 // at exit the job in work is finished and the rest are dropped.
-class PainterThread {
-public:
-    static PainterThread& Shared() {
-        static PainterThread painter;
-        return painter;
-    }
-
-    void Enqueue(std::function<void()> job) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-            jobs_.push_back(std::move(job));
-        }
-        ready_.notify_one();
-    }
-
-    ~PainterThread() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-            jobs_.clear();
-        }
-        ready_.notify_one();
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    void Run() {
-        loom::Os::LowerThisThreadPriority();
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-                if (stop_) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            job();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> jobs_;
-    bool stop_ = false;
-    std::thread thread_;
-};
+loom::JobThread& PainterThread() {
+    static loom::JobThread painter(loom::JobThread::Priority::Lowered);
+    return painter;
+}
 
 }  // namespace
 
@@ -90,7 +43,7 @@ void PictureShelf::PaintAhead(const std::vector<int>& pictures) {
             if (!pictures_.contains(picture)) wanted.push_back(picture);
     }
     if (wanted.empty()) return;
-    PainterThread::Shared().Enqueue([this, wanted = std::move(wanted)] {
+    PainterThread().Enqueue([this, wanted = std::move(wanted)] {
         for (int picture : wanted) Get(picture);
     });
 }

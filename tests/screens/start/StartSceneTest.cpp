@@ -90,6 +90,15 @@ protected:
         clock->ResetTimeStampForKey(TvConstants::kTMCheckSubcriptionLastTimeKey);
         now_ = started;
     }
+
+    // A returning player on the second daily day, the scene before gone, in another language.
+    void StartOverIn(TvConstants::Languages language) {
+        if (scene_.canvas) loom::Destroy(scene_.canvas);
+        driver_.RunFrames(1);
+        sp_->ChangeLanguageTo(language);
+        ReturningPlayer();
+        DailyDay(2, false);
+    }
 };
 
 TEST_F(StartSceneRun, CountdownOnTheDailyTabFollowsTheClockAlsoAfterTimeInTheBackground) {
@@ -318,11 +327,7 @@ TEST_F(StartSceneRun, DailyCoinRewardPopupCollectsOnceAndTheNextRewardCountsFrom
 TEST_F(StartSceneRun, DailyBonusAndDailyCoinRewardEachHaveTheirOwnTitle) {
     for (TvConstants::Languages language : {TvConstants::Languages::en, TvConstants::Languages::de}) {
         SCOPED_TRACE(TvConstants::LanguageName(language));
-        if (scene_.canvas) loom::Destroy(scene_.canvas);
-        driver_.RunFrames(1);
-        sp_->ChangeLanguageTo(language);
-        ReturningPlayer();
-        DailyDay(2, false);
+        StartOverIn(language);
         sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
         CoinRewardDueForTwoDays();
         StartSceneButtonManager* manager = Build();
@@ -353,11 +358,7 @@ TEST_F(StartSceneRun, DailyBonusAndDailyCoinRewardEachHaveTheirOwnTitle) {
 TEST_F(StartSceneRun, PressOnTheCoinCounterTellsHowToEarnCoins) {
     for (TvConstants::Languages language : {TvConstants::Languages::en, TvConstants::Languages::ru}) {
         SCOPED_TRACE(TvConstants::LanguageName(language));
-        if (scene_.canvas) loom::Destroy(scene_.canvas);
-        driver_.RunFrames(1);
-        sp_->ChangeLanguageTo(language);
-        ReturningPlayer();
-        DailyDay(2, false);
+        StartOverIn(language);
         ASSERT_NE(Build(), nullptr);
         ASSERT_TRUE(RunUntilStarted());
         Run(1.5);
