@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -15,6 +16,7 @@ TEST(JobThread, RunsInOrderAndDropsWhatWaitsWhenItGoes) {
     std::atomic<int> count{0};
     std::promise<void> started, release;
     std::shared_future<void> released = release.get_future().share();
+    std::thread releaser;
     {
         loom::JobThread thread(loom::JobThread::Priority::Lowered);
         for (int i = 0; i < 5; ++i) thread.Enqueue([&, i] { ran.push_back(i); ++count; });
@@ -30,9 +32,9 @@ TEST(JobThread, RunsInOrderAndDropsWhatWaitsWhenItGoes) {
         });
         thread.Enqueue([&] { count += 100; });  // still waiting when the thread goes
         started.get_future().wait();
-        std::thread releaser([&] { release.set_value(); });
-        releaser.detach();
+        releaser = std::thread([&] { release.set_value(); });
     }
+    releaser.join();
     EXPECT_EQ(count.load(), 6);
 }
 
