@@ -4,6 +4,7 @@
 // by the renderer a window gets (SDL's offscreen video driver, accelerated where it can be) at
 // 1080 x 1920, read back every frame so that the drawing is inside the timing.
 #include <benchmark/benchmark.h>
+#include "tests/screens/GameBootSetup.h"
 
 #include <SDL.h>
 
@@ -62,11 +63,7 @@ void PlaySceneFrame(benchmark::State& state) {
     if (path == Path::Window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     loom::LogCapture log;
     loom::ScopedDataFolder folder;
-    loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
-    loom::PreferenceStorage::Shared().Reload();
-    Toolbox::ResetForTesting();
-    NextSceneLoader::ResetForTesting();
-    GameScenes::Register();
+    gameboot::Prepare(gameboot::Look::Stored);
     {
         loom::TestDriver driver;
         loom::SdlPlatform* platform = nullptr;

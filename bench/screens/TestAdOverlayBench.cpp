@@ -2,6 +2,7 @@
 // over it (kind, placement, countdown, close button), software renderer 540 x 960: the cost the
 // overlay adds to a play-scene frame.
 #include <benchmark/benchmark.h>
+#include "tests/screens/GameBootSetup.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,11 +30,7 @@ namespace {
 void BM_TestAdOverlayFrame(benchmark::State& state) {
     loom::LogCapture log;
     loom::ScopedDataFolder folder;
-    loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
-    loom::PreferenceStorage::Shared().Reload();
-    Toolbox::ResetForTesting();
-    NextSceneLoader::ResetForTesting();
-    GameScenes::Register();
+    gameboot::Prepare(gameboot::Look::Stored);
     {
         loom::TestDriver driver;
         driver.GetEngine().SetPlatform(loom::SdlPlatform::CreateHeadless(540, 960));

@@ -27,6 +27,7 @@
 #include "screens/scenes/GameScenes.h"
 #include "screens/start/StartSceneButtonManager.h"
 #include "screens/boot/ScreensToolbox.h"
+#include "tests/screens/GameBootSetup.h"
 
 namespace {
 
@@ -34,17 +35,11 @@ namespace {
 class BootRunTest : public ::testing::Test {
 protected:
     BootRunTest() {
-        loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
-        loom::PreferenceStorage::Shared().Reload();
-        // The light look, as the boot scene's state object reads it; "auto" would follow the hour of the run.
-        loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
-        Toolbox::ResetForTesting();
-        NextSceneLoader::ResetForTesting();
+        gameboot::Prepare();  // the light look, as the boot scene's state object reads it
         auto platform = loom::SdlPlatform::CreateHeadless(540, 960);
         sdl_ = platform.get();
         driver_.GetEngine().SetPlatform(std::move(platform));
         Modules::General::GUIDMapper::RuntimeInitialize();
-        GameScenes::Register();
         // The game's service settings, as the launcher registers them (the analytics back-ends among them).
         StatePersister::registerServiceSettings = &GameServiceSettings::Register;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "tests/screens/GameBootSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,18 +69,12 @@ protected:
     static constexpr int kHeight = 960;
 
     PlayThroughFixture() : driver_(1.0 / 30.0) {
-        loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
-        loom::PreferenceStorage::Shared().Reload();
-        // The pictures are checked in the light look; "auto" would follow the hour of the run.
-        loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
-        Toolbox::ResetForTesting();
-        NextSceneLoader::ResetForTesting();
+        gameboot::Prepare();
         loom::Random::Seed(20261226);
         auto platform = loom::SdlPlatform::CreateHeadless(kWidth, kHeight);
         sdl_ = platform.get();
         driver_.GetEngine().SetPlatform(std::move(platform));
         Modules::General::GUIDMapper::RuntimeInitialize();
-        GameScenes::Register();
         PopupRewardHooks::Reset();
         // The game's service settings, as the launcher registers them (the analytics back-ends among them).
         StatePersister::registerServiceSettings = &GameServiceSettings::Register;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/screens/GameBootSetup.h"
 
 #include <filesystem>
 #include <fstream>
@@ -57,16 +58,11 @@ std::string ReadFile(const std::filesystem::path& path) {
 class TestAdsEndToEndTest : public ::testing::Test {
 protected:
     TestAdsEndToEndTest() {
-        loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
-        loom::PreferenceStorage::Shared().Reload();
-        loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
-        Toolbox::ResetForTesting();
-        NextSceneLoader::ResetForTesting();
+        gameboot::Prepare();
         auto platform = loom::SdlPlatform::CreateHeadless(540, 960);
         sdl_ = platform.get();
         driver_.GetEngine().SetPlatform(std::move(platform));
         Modules::General::GUIDMapper::RuntimeInitialize();
-        GameScenes::Register();
         EditorAdvertisingServiceImplementor::SetEnabledOnThisPlatform(true);
         nlohmann::json manifest = {{"config", {{"Version", "1"}, {"Data", nlohmann::json::object()}}},
                                    {"ab_test", {{"percent", 100}, {"data", {{"A", {{"distributionPercent", 100}}}}}}}};

@@ -1,6 +1,7 @@
 // The play scene drawn by the renderer a window gets (on SDL's offscreen video driver: the CPU-based
 // OpenGL here) looks like the same frame drawn by the software renderer, which makes the test pictures.
 #include <gtest/gtest.h>
+#include "tests/screens/GameBootSetup.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -74,13 +75,8 @@ TEST(AcceleratedFrame, PlaySceneLooksLikeTheSoftwareFrame) {
     constexpr int kWidth = 1080, kHeight = 1920;
     loom::LogCapture log;
     loom::ScopedDataFolder folder;
-    loom::Paths::SetAssetsFolder(std::filesystem::path(TAVOLIN_SOURCE_DIR) / "assets");
-    loom::PreferenceStorage::Shared().Reload();
-    loom::SecurePreferences::SetInt("TvColorSchemeSetting", static_cast<int>(TvConstants::ColorSchemeSetting::Light));
-    Toolbox::ResetForTesting();
-    NextSceneLoader::ResetForTesting();
+    gameboot::Prepare();
     loom::Random::Seed(20261227);
-    GameScenes::Register();
     {
         loom::TestDriver driver(1.0 / 30.0);
         loom::SdlPlatform::Options options;
