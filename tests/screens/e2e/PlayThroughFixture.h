@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include "tests/screens/GameBootSetup.h"
+#include "tests/screens/play/BoneDrag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,27 +160,11 @@ protected:
             if (game->Level().IsSolved(word)) continue;
             if (Sp()->Session().gameState == GameState::TutorialKitchen) return;  // the kitchen tutorial takes over
             ASSERT_TRUE(RunUntil([&] { return InTurn(); }, 300)) << word;
+            const std::vector<const BoneController*> bones = bonedrag::BonesSpelling(*game, word);
+            ASSERT_EQ(bones.size(), WordText::Decode(word).size()) << "no free bone for a letter of " << word;
             std::vector<loom::Vec2> path;
-            std::vector<const BoneController*> used;
-            for (char32_t letter : WordText::Decode(word)) {
-                const BoneController* bone = nullptr;
-                for (const auto& h : game->Bones())
-                    if (h && h->Character() == letter && std::find(used.begin(), used.end(), h.Get()) == used.end()) {
-                        bone = h.Get();
-                        break;
-                    }
-                ASSERT_NE(bone, nullptr) << "no free bone for a letter of " << word;
-                used.push_back(bone);
-                path.push_back(OfWorld(bone->GetTransform().Position()));
-            }
-            driver_.PointerDown(path.front());
-            driver_.RunFrames(1);
-            for (std::size_t i = 1; i < path.size(); ++i) {
-                driver_.PointerMove(path[i]);
-                driver_.RunFrames(1);
-            }
-            driver_.PointerUp(path.back());
-            driver_.RunFrames(1);
+            for (const BoneController* bone : bones) path.push_back(OfWorld(bone->GetTransform().Position()));
+            bonedrag::DragAlong(driver_, path);
             ASSERT_TRUE(RunUntil([&] { return Sp()->Session().gameState != GameState::CheckingTouchResult; }, 300));
             EXPECT_TRUE(game->Level().IsSolved(word)) << word;
             CloseFoundComponentPopup();

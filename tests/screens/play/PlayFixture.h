@@ -42,6 +42,7 @@
 #include "screens/play/MainSceneButtonManager.h"
 #include "screens/popups/ShowMessagePopupController.h"
 #include "screens/popups/WinPopupController.h"
+#include "tests/screens/play/BoneDrag.h"
 #include "tests/support/FixedLookAndClock.h"
 #include "tests/support/ScopedAssetsFolder.h"
 
@@ -220,29 +221,15 @@ protected:
     // Presses the bones that spell `word` (UTF-8) and lets go: one frame per letter, then the
     // check's frames.
     void Drag(std::string_view word) {
-        const std::u32string letters = WordText::Decode(word);
-        std::vector<BoneController*> used;
+        const std::vector<const BoneController*> bones = bonedrag::BonesSpelling(*mgm_, word);
+        ASSERT_EQ(bones.size(), WordText::Decode(word).size()) << "no free bone for a letter of " << word;
         std::vector<loom::Vec2> path;
-        for (char32_t letter : letters) {
-            BoneController* bone = nullptr;
-            for (const auto& h : mgm_->Bones())
-                if (h && h->Character() == letter && std::find(used.begin(), used.end(), h.Get()) == used.end()) {
-                    bone = h.Get();
-                    break;
-                }
-            ASSERT_NE(bone, nullptr) << "no free bone for a letter of " << word;
-            used.push_back(bone);
+        for (const BoneController* bone : bones) {
             const loom::Vec3 p = bone->GetTransform().Position();
             path.push_back({p.x, p.y});
         }
-        driver_.PointerDown(path.front());
+        bonedrag::DragAlong(driver_, path);
         driver_.RunFrames(1);
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            driver_.PointerMove(path[i]);
-            driver_.RunFrames(1);
-        }
-        driver_.PointerUp(path.back());
-        driver_.RunFrames(2);
     }
 
     // Drag, then frames until the check has handed back (or 'seconds' passed).
