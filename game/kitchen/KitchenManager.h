@@ -205,8 +205,8 @@ private:
     loom::Handle<StatePersister> _sp;
     nlohmann::json _kitchensArray = nlohmann::json::array();
     bool _dbLoaded = false;
-    bool _dbLoadTried = false;
-    bool sourceSet_ = false;  // this manager feeds the notification schedule's kitchen step  // a database that cannot be read is not asked for again
+    bool _dbLoadTried = false;  // a database that cannot be read is not asked for again
+    bool sourceSet_ = false;    // this manager feeds the notification schedule's kitchen step
     std::vector<KitchenObject> _kitchenStructs;
 
     std::vector<std::string> _keywordsList;
