@@ -40,13 +40,7 @@ enum class Path { Software, Window };
 }  // namespace
 
 bool StartPlayScene(loom::TestDriver& driver) {
-    auto runUntil = [&](auto pred) {
-        for (int i = 0; i < 3000 && !pred(); ++i) {
-            driver.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return pred();
-    };
+    auto runUntil = [&](auto pred) { return gameboot::RunUntil(driver, pred, 3000); };
     return runUntil([] { return loom::SceneManager::ActiveScene().Name() == "StartScene"; }) &&
            (loom::SceneManager::LoadScene("MainScene"), true) && runUntil([] {
                StatePersister* sp = Toolbox::Instance()->statePersister.Get();

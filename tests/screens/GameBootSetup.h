@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <thread>
 
 #include "engine/os/Paths.h"
 #include "engine/prefs/PreferenceStorage.h"
 #include "engine/prefs/SecurePreferences.h"
+#include "engine/runtime/TestDriver.h"
 #include "game/content/TvConstants.h"
 #include "game/state/Toolbox.h"
 #include "screens/boot/NextSceneLoader.h"
@@ -27,6 +29,17 @@ inline void Prepare(Look look = Look::Light) {
     Toolbox::ResetForTesting();
     NextSceneLoader::ResetForTesting();
     GameScenes::Register();
+}
+
+// Frames until pred() holds or maxFrames have run; the content loads on threads of its own, which
+// each frame gives a chance to run.
+template <class Pred>
+bool RunUntil(loom::TestDriver& driver, Pred pred, int maxFrames) {
+    for (int i = 0; i < maxFrames && !pred(); ++i) {
+        driver.RunFrames(1);
+        std::this_thread::yield();
+    }
+    return pred();
 }
 
 }  // namespace gameboot

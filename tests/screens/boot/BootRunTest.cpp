@@ -62,11 +62,7 @@ protected:
     // frame gives a chance to run.
     template <class Pred>
     bool RunUntil(Pred pred, int maxFrames) {
-        for (int i = 0; i < maxFrames && !pred(); ++i) {
-            driver_.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return pred();
+        return gameboot::RunUntil(driver_, pred, maxFrames);
     }
 
     loom::LogCapture log_;

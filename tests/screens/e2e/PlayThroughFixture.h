@@ -101,11 +101,7 @@ protected:
     // gives a chance to run.
     template <class Pred>
     bool RunUntil(Pred pred, int maxFrames) {
-        for (int i = 0; i < maxFrames && !pred(); ++i) {
-            driver_.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return pred();
+        return gameboot::RunUntil(driver_, pred, maxFrames);
     }
     void Seconds(double s) { driver_.RunSeconds(s); }
 

@@ -93,13 +93,7 @@ TEST(AcceleratedFrame, PlaySceneLooksLikeTheSoftwareFrame) {
         driver.GetEngine().SetPlatform(std::move(made));
         Modules::General::GUIDMapper::RuntimeInitialize();
         loom::SceneManager::LoadScene("Boot");
-        auto runUntil = [&](auto pred) {
-            for (int i = 0; i < 3000 && !pred(); ++i) {
-                driver.RunFrames(1);
-                std::this_thread::yield();
-            }
-            return pred();
-        };
+        auto runUntil = [&](auto pred) { return gameboot::RunUntil(driver, pred, 3000); };
         ASSERT_TRUE(runUntil([] { return loom::SceneManager::ActiveScene().Name() == "StartScene"; }));
         loom::SceneManager::LoadScene("MainScene");
         ASSERT_TRUE(runUntil([] {

@@ -43,6 +43,7 @@
 #include "screens/popups/ShowMessagePopupController.h"
 #include "screens/popups/WinPopupController.h"
 #include "tests/screens/play/BoneDrag.h"
+#include "tests/screens/GameBootSetup.h"
 #include "tests/support/FixedLookAndClock.h"
 #include "tests/support/ScopedAssetsFolder.h"
 
@@ -211,11 +212,7 @@ protected:
 
     template <class Pred>
     bool RunUntil(Pred pred, int maxFrames = 100000) {
-        for (int i = 0; i < maxFrames && !pred(); ++i) {
-            driver_.RunFrames(1);
-            std::this_thread::yield();
-        }
-        return pred();
+        return gameboot::RunUntil(driver_, pred, maxFrames);
     }
 
     // Presses the bones that spell `word` (UTF-8) and lets go: one frame per letter, then the
