@@ -1,11 +1,56 @@
 #include "engine/render/Camera.h"
 
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Screen.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace loom {
 
+namespace {
+
+// Every camera there is, so that the main one is found without walking the scenes (several times a
+// frame).
+std::vector<Camera*>& AllCameras() {
+    static std::vector<Camera*> all;
+    return all;
+}
+
+// Whether a walk over the active objects of the current engine's loaded scenes comes to `camera`.
+bool Reachable(const Camera& camera) {
+    const SceneObject& owner = camera.Owner();
+    if (!owner.ActiveInHierarchy()) return false;
+    const SceneObject* top = &owner;
+    while (top->Parent()) top = top->Parent();
+    for (Scene* scene : Engine::Current().LoadedScenes())
+        for (std::size_t i = 0; i < scene->RootCount(); ++i)
+            if (scene->Root(i) == top) return true;
+    return false;
+}
+
+}  // namespace
+
+Camera::Camera() { AllCameras().push_back(this); }
+
+Camera::~Camera() {
+    auto& all = AllCameras();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 Camera* Camera::Main() {
+    // Nearly always one camera is in play: it is the answer whatever its mark.
+    Camera* only = nullptr;
+    int inPlay = 0;
+    for (Camera* c : AllCameras()) {
+        if (!c->Enabled() || !Reachable(*c)) continue;
+        only = c;
+        if (++inPlay > 1) break;
+    }
+    if (inPlay <= 1) return only;
+    // With several, the scenes' order decides.
     Camera* first = nullptr;
     for (Camera* c : SceneObject::FindComponents<Camera>()) {
         if (!c->Enabled()) continue;

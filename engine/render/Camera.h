@@ -13,6 +13,8 @@ namespace loom {
 
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
     // The camera marked main, else the first active one; null when there is none.
     static Camera* Main();
 

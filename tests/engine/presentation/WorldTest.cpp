@@ -47,6 +47,29 @@ TEST_F(WorldTest, CameraConvertsBetweenWorldAndScreen) {
     EXPECT_NEAR(back.y, 1.25f, 1e-4f);
 }
 
+TEST_F(WorldTest, MainCameraIsTheMarkedOneElseTheFirstInPlay) {
+    EXPECT_EQ(Camera::Main(), camera);
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    camera->SetEnabled(true);
+    SceneObject* parent = SceneObject::Create("Rig");
+    Camera* second = SceneObject::Create("Second", parent)->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), camera) << "the first in the scenes' order";
+    second->SetMain(true);
+    EXPECT_EQ(Camera::Main(), second);
+    parent->SetActive(false);
+    EXPECT_EQ(Camera::Main(), camera) << "under an inactive parent it is out of play";
+    camera->Owner().SetActive(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    parent->SetActive(true);
+    EXPECT_EQ(Camera::Main(), second);
+    Destroy(&second->Owner());
+    driver.RunFrames(1);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    camera->Owner().SetActive(true);
+    EXPECT_EQ(Camera::Main(), camera);
+}
+
 struct Bone : Component, IPointerDownHandler, IPointerEnterHandler {
     std::vector<std::string>* log = nullptr;
     void OnPointerDown(PointerEventData&) override { log->push_back(Owner().Name() + ":down"); }
