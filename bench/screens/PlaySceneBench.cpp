@@ -21,6 +21,7 @@
 #include "engine/os/Paths.h"
 #include "engine/prefs/PreferenceStorage.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/runtime/TestDriver.h"
@@ -103,6 +104,34 @@ void PlaySceneFrame(benchmark::State& state) {
     loom::Paths::ResetAssetsFolder();
 }
 
+// What a window's frame costs before anything is drawn on it: the clear and the whole read-back, on the
+// same device and size as the play scene's window run (the floor under `PlaySceneFrame/1/...`).
+void WindowClearAndReadBack(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<loom::RenderDevice> device;
+    try {
+        device = loom::RenderDevice::CreateWindowed("bench", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+    int shade = 0;
+    for (auto _ : state) {
+        device->Clear(loom::Color::FromRgba8(40, 40 + (++shade & 63), 60, 255));
+        device->Present();
+        benchmark::DoNotOptimize(device->Frame());
+    }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    const double processMs = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+    state.counters["process_cpu_ms"] = processMs / static_cast<double>(state.iterations());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(device->Raw(), &info);
+    state.SetLabel(std::string(info.name ? info.name : "?") + " renderer, " + std::to_string(device->Width()) + " x " +
+                   std::to_string(device->Height()));
+}
+
 }  // namespace
 
 // One run of a fixed count, each on its own (`--benchmark_filter=PlaySceneFrame/0/540/960$` ...): the
@@ -113,3 +142,4 @@ BENCHMARK(PlaySceneFrame)
     ->Args({static_cast<int>(Path::Window), 1080, 1920})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowClearAndReadBack)->Args({1080, 1920})->Iterations(300)->Unit(benchmark::kMillisecond);
