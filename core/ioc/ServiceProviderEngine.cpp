@@ -249,8 +249,9 @@ bool ServiceProviderEngine::RemoveEntity(const ServiceEntity& probe) {
     return true;
 }
 
+// Inlined into each public form: a known answer is a probe of the table and a copy.
 template <bool AsRequested>
-Object ServiceProviderEngine::Answer(const Type& serviceType, ServiceProviderEngineScope& scope) {
+[[gnu::always_inline]] inline Object ServiceProviderEngine::Answer(const Type& serviceType, ServiceProviderEngineScope& scope) {
     ThrowIfDisposed();
     ReadEpochs::ReadSection reading;  // what is read below stays allocated until the section ends
     const KnownAnswers* known = known_.load(std::memory_order_acquire);
@@ -265,8 +266,8 @@ Object ServiceProviderEngine::Answer(const Type& serviceType, ServiceProviderEng
     return Resolve(serviceType, scope, entry ? entry->last : nullptr);
 }
 
-Object ServiceProviderEngine::GetService(const Type& serviceType) { return GetService(serviceType, *rootScope_); }
-Object ServiceProviderEngine::GetServiceAs(const Type& serviceType) { return GetServiceAs(serviceType, *rootScope_); }
+Object ServiceProviderEngine::GetService(const Type& serviceType) { return Answer<false>(serviceType, *rootScope_); }
+Object ServiceProviderEngine::GetServiceAs(const Type& serviceType) { return Answer<true>(serviceType, *rootScope_); }
 
 Object ServiceProviderEngine::GetServiceAs(const Type& serviceType, ServiceProviderEngineScope& scope) {
     return Answer<true>(serviceType, scope);
@@ -277,7 +278,7 @@ Object ServiceProviderEngine::GetService(const Type& serviceType, ServiceProvide
 }
 
 
-Object ServiceProviderEngine::Resolve(const Type& serviceType, ServiceProviderEngineScope& scope,
+[[gnu::noinline]] Object ServiceProviderEngine::Resolve(const Type& serviceType, ServiceProviderEngineScope& scope,
                                       const ServiceEntity* last) {
     Object result;
     LookupResult found = LookupResult::Registered;
