@@ -91,6 +91,8 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius) 
 }
 
 void Physics2D::Step() {
+    // Contacts need a trigger: with none anywhere and none left to end, there is nothing to find.
+    if (Collider2D::TriggerCount() == 0 && contacts_.empty()) return;
     std::vector<Collider2D*> all;
     for (auto* c : SceneObject::FindComponents<Collider2D>())
         if (c->IsActiveAndEnabled()) all.push_back(c);

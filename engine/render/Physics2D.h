@@ -24,8 +24,14 @@ struct ITriggerHandler2D {
 
 class Collider2D : public Component {
 public:
+    ~Collider2D() override { SetTrigger(false); }
     bool IsTrigger() const { return trigger_; }
-    void SetTrigger(bool v) { trigger_ = v; }
+    void SetTrigger(bool v) {
+        if (v != trigger_) triggers_ += v ? 1 : -1;
+        trigger_ = v;
+    }
+    // How many trigger colliders there are (in any scene or engine).
+    static int TriggerCount() { return triggers_; }
     Vec2 Offset() const { return offset_; }
     void SetOffset(Vec2 o) { offset_ = o; }
     Vec2 WorldCenter() const;
@@ -35,8 +41,11 @@ public:
     virtual float WorldRadius() const = 0;
 
 protected:
-    bool trigger_ = false;
     Vec2 offset_{};
+
+private:
+    bool trigger_ = false;
+    static inline int triggers_ = 0;
 };
 
 class CircleCollider2D : public Collider2D {

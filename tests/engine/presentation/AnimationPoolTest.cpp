@@ -177,6 +177,20 @@ TEST(Physics2D, TriggerContactsEnterOnceAndExitWhenApart) {
     hand->GetTransform().SetPosition({5, 0, 0});
     driver.RunFrames(1);
     EXPECT_EQ(log.back(), "Bone exit Hand");
+    // A contact whose trigger stops being one ends, though no trigger is left anywhere.
+    hand->GetTransform().SetPosition({0.9f, 0, 0});
+    driver.RunFrames(1);
+    EXPECT_EQ(log.back(), "Bone enter Hand");
+    hand->GetComponent<BoxCollider2D>()->SetTrigger(false);
+    EXPECT_EQ(Collider2D::TriggerCount(), 0);
+    driver.RunFrames(1);
+    EXPECT_EQ(log.back(), "Bone exit Hand");
+    hand->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    driver.RunFrames(1);
+    EXPECT_EQ(log.back(), "Bone enter Hand");
+    Destroy(hand);
+    driver.RunFrames(2);
+    EXPECT_EQ(Collider2D::TriggerCount(), 0) << "a destroyed trigger is no longer counted";
 }
 
 }  // namespace
