@@ -23,6 +23,7 @@ class CrosswordsDBManager;
 class EmptyFrameUIController;
 class SuperHintPopupController;
 class TutorialHand;
+class TutorialMessagePopupController;
 class UIPensilHint;
 class GooLineController;
 class KitchenManager;
@@ -239,6 +240,7 @@ private:
     void ShowMessage(std::string_view term);
     bool TutorialMessageActive() const;
     void ShowTutorialMessage(std::string_view term, std::function<void()> shown);
+    void PlaceTutorialMessage(TutorialMessagePopupController& popup) const;
     void HideTutorialMessage();
     void SetTutorialButtonInteractable(bool interactable);
     void BindButtons();

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/os/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/SceneObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/tween/Tween.h"
@@ -16,7 +18,9 @@
 #include "game/state/StatePersister.h"
 #include "game/views/BoneController.h"
 #include "game/views/CharsStackViewController.h"
+#include "game/views/EmptyFrameUIController.h"
 #include "game/views/TutorialMessagePopupController.h"
+#include "game/views/WordsViewController.h"
 #include "game/play/PlayScreen.h"
 
 namespace {
@@ -73,7 +77,27 @@ void MainGameManager::ShowTutorialMessage(std::string_view term, std::function<v
         return;
     }
     popup->message = Feedback().Translate(term);
+    PlaceTutorialMessage(*popup);
     ShowPopup(*popup, std::move(shown));
+}
+
+// The message stands between the grid's lowest row and the selected letters, its pointer clear of
+// the letters' plate (the hand's demonstration spells there while the message shows).
+void MainGameManager::PlaceTutorialMessage(TutorialMessagePopupController& popup) const {
+    const loom::Camera* camera = _mainCamera.Get() ? _mainCamera.Get() : loom::Camera::Main();
+    const CharsStackViewController* stack = _charsStackView.Get();
+    if (!camera || !stack) return;
+    const float keepBelow = camera->WorldToScreenPoint({0, stack->PlateTop(), 0}).y;
+    float keepAbove = std::numeric_limits<float>::infinity();
+    if (const WordsViewController* grid = _wordsViewController.Get()) {
+        for (const EmptyFrameUIController* frame : grid->GetEmptyFrames()) {
+            if (!frame->Owner().ActiveInHierarchy()) continue;
+            const loom::Transform& t = frame->GetTransform();
+            const float bottom = t.Position().y - EmptyFrameUIController::kCellSize * t.LossyScale().y / 2;
+            keepAbove = std::min(keepAbove, camera->WorldToScreenPoint({0, bottom, 0}).y);
+        }
+    }
+    popup.PlaceInBand(keepBelow, keepAbove);
 }
 
 void MainGameManager::HideTutorialMessage() {

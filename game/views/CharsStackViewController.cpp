@@ -37,8 +37,13 @@ void CharsStackViewController::Refresh() {
     style.pixelSize = 64;
     style.bold = true;
     const float width = text_.empty() ? 0.0f : loom::TextRasterizer::Measure(text_, style).x / 64.0f * kLetterSize;
-    plate_->SetSize({width + 0.8f, kLetterSize * 1.25f});
+    plate_->SetSize({width + 0.8f, kPlateHeight});
     plate_->SetAlpha(text_.empty() ? 0.0f : 1.0f);
+}
+
+float CharsStackViewController::PlateTop() const {
+    const loom::Transform& at = plate_ ? plate_->GetTransform() : GetTransform();
+    return at.Position().y + kPlateHeight / 2 * at.LossyScale().y;
 }
 
 void CharsStackViewController::SetText(const std::string& text) {

@@ -16,6 +16,7 @@ class ShapeRenderer;
 class CharsStackViewController : public loom::Component {
 public:
     static constexpr float kLetterSize = 0.9f;  // world units
+    static constexpr float kPlateHeight = kLetterSize * 1.25f;
 
     void UpdateWithBones(const std::vector<BoneController*>& bones);
     void Hide();
@@ -25,6 +26,8 @@ public:
     void SetText(const std::string& text);
     bool Shown() const { return !hided_; }
     loom::TextMesh* TextObject() const { return textObject_; }
+    // The world height of the plate's top edge (where it stands whether or not letters show).
+    float PlateTop() const;
     // Recolours for the scheme in effect.
     void UpdateColor();
 

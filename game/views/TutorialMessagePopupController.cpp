@@ -1,5 +1,7 @@
 #include "game/views/TutorialMessagePopupController.h"
 
+#include <algorithm>
+
 #include "engine/runtime/SceneObject.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/Button.h"
@@ -12,10 +14,11 @@
 #include "game/play/PlayScreen.h"
 
 TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::SceneObject* parent) {
-    loom::SceneObject* root = loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, 140}, {0, kTutorialMessageY});
+    loom::SceneObject* root =
+        loom::Widgets::CreateElement(parent, "TutorialMessagePopup", {900, kCardHeight}, {0, kTutorialMessageY});
     root->SetActive(false);
     const loom::Palette& palette = PopupColors::Shown();
-    loom::Image* back = loom::Widgets::CreateShape(root, "Back", {900, 140}, palette.foreground,
+    loom::Image* back = loom::Widgets::CreateShape(root, "Back", {900, kCardHeight}, palette.foreground,
                                                    loom::ShapeKind::RoundedRectangle, loom::Theme::kCornerLarge);
     back->Rect()->Stretch();
     // A small pointer under the card towards the letters.
@@ -37,10 +40,30 @@ TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::Sce
     auto* popup = root->AddComponent<TutorialMessagePopupController>();
     popup->_messageText = text;
     popup->_backImage = back;
+    popup->_pointer = loom::Handle<loom::SceneObject>(&pointer->Owner());
     button->OnClick().Add([h = loom::Handle<TutorialMessagePopupController>(popup)] {
         if (h) h->OnButtonPressed();
     });
     return popup;
+}
+
+void TutorialMessagePopupController::PlaceInBand(float keepBelow, float keepAbove) {
+    auto* rect = Owner().TransformAs<loom::RectTransform>();
+    if (!rect) return;
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, kTutorialMessageY});
+    const loom::SceneObject* parent = Owner().Parent();
+    const float scale = parent ? parent->GetTransform().LossyScale().y : 1.0f;  // pixels a canvas unit
+    if (!(scale > 0)) return;
+    constexpr float kGap = 4;
+    const float centre = rect->Position().y;
+    const float room = keepAbove - (centre + (kCardHeight / 2 + kGap) * scale);
+    const float withPointer = keepBelow - (centre - (kCardHeight / 2 + kPointerReach + kGap) * scale);
+    const float cardAlone = keepBelow - (centre - (kCardHeight / 2 + kGap) * scale);
+    // The pointer only where the band has room for it; the card rises no higher than the band allows.
+    const bool pointer = withPointer <= room || withPointer <= 0;
+    const float lift = std::min(std::max(0.0f, pointer ? withPointer : cardAlone), std::max(0.0f, room));
+    if (loom::SceneObject* p = _pointer.Get()) p->SetActive(pointer);
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, kTutorialMessageY + lift / scale});
 }
 
 void TutorialMessagePopupController::OnEnable() {

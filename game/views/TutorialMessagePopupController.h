@@ -21,10 +21,14 @@ class TutorialMessagePopupController : public loom::Component {
 public:
     using Callback = std::function<void()>;
     static constexpr float kFadeDuration = 0.5f;
+    // The card's height and how far its pointer reaches under it (canvas units).
+    static constexpr float kCardHeight = 140;
+    static constexpr float kPointerReach = 36;
 
     std::string message;                                // written by the play screen before showing
     loom::Handle<loom::Text> _messageText;              // the text that shows `message`
     loom::Handle<loom::Image> _backImage;
+    loom::Handle<loom::SceneObject> _pointer;           // under the card, towards the letters
     loom::Handle<PlayScreen> _buttonManager;
 
     // The popup under `parent` (an element of a 1080 x 1920 canvas), inactive.
@@ -35,6 +39,11 @@ public:
     // Fades both out, then calls back; ignored (no callback) while a hide runs.
     void Hide(Callback callback = nullptr);
     void OnButtonPressed();
+    // Places the card in the band between the grid and the letters: at its usual height, or higher so
+    // that its pointer clears `keepBelow` (the top of what must stay in sight under it), as long as the
+    // card stays under `keepAbove` (the bottom of what must stay in sight over it). Screen pixels, y
+    // up. Where the band is too narrow for both, the card rises no further than `keepAbove` allows.
+    void PlaceInBand(float keepBelow, float keepAbove);
 
     bool Closing() const { return _closing; }
     int ButtonPresses() const { return presses_; }

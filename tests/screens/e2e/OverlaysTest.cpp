@@ -1,5 +1,6 @@
 #include "game/services/Localization.h"
 #include "game/views/EmptyFrameUIController.h"
+#include "game/views/CharsStackViewController.h"
 #include "game/views/ExcellentPopupController.h"
 #include "engine/render/Renderers.h"
 #include "game/views/SuperHintPopupController.h"
@@ -57,6 +58,30 @@ protected:
     static loom::Rect MessageBox(const TutorialMessagePopupController* message) {
         return message->Owner().TransformAs<loom::RectTransform>()->WorldBounds();
     }
+    // The tutorial message's card with its pointer when it shows one.
+    static loom::Rect MessageWithPointer(const TutorialMessagePopupController* message) {
+        loom::Rect box = MessageBox(message);
+        const loom::SceneObject* pointer = message->_pointer.Get();
+        if (!pointer || !pointer->ActiveInHierarchy()) return box;
+        const float reach = TutorialMessagePopupController::kPointerReach * box.height / TutorialMessagePopupController::kCardHeight;
+        return {box.x, box.y - reach, box.width, box.height + reach};
+    }
+    // Where the selected letters stand on their plate (the plate's band without its margins), as wide
+    // as the circle: letters of any word may show there.
+    static loom::Rect LettersPlate() {
+        auto* stack = loom::SceneObject::FindComponent<CharsStackViewController>();
+        if (!stack) return {};
+        const float margin = (CharsStackViewController::kPlateHeight - CharsStackViewController::kLetterSize) / 2;
+        const float top = stack->PlateTop() - margin;
+        const loom::Vec3 a = loom::Camera::Main()->WorldToScreenPoint({-4, top - CharsStackViewController::kLetterSize, 0});
+        const loom::Vec3 b = loom::Camera::Main()->WorldToScreenPoint({4, top, 0});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    void ExpectClearOfTheLetters(const std::string& what, const TutorialMessagePopupController* message) {
+        const loom::Rect plate = LettersPlate();
+        ASSERT_GT(plate.height, 0);
+        EXPECT_FALSE(Overlap(MessageWithPointer(message), plate)) << what << " covers the selected letters";
+    }
     static bool Overlap(loom::Rect a, loom::Rect b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     }
@@ -81,6 +106,7 @@ TEST_F(Overlays, TutorialCheerAndMessageCoverNoCellAndNoControl) {
     Seconds(1.0);
     Save("overlays-tutorial");
     ExpectCoversNothing("the tutorial message", tutorial->Owner().TransformAs<loom::RectTransform>()->WorldBounds());
+    ExpectClearOfTheLetters("the tutorial message", tutorial);
 
     auto* cheer = loom::SceneObject::FindComponent<ExcellentPopupController>(true);
     ASSERT_NE(cheer, nullptr);
@@ -117,6 +143,7 @@ TEST_F(Overlays, TutorialMessagesOfTheFirstLevelsAndThePickerUnderThemCoverNothi
         if (level != 2) {
             ASSERT_TRUE(tutorial->Owner().ActiveInHierarchy()) << "level " << level << " shows its tutorial message";
             ExpectCoversNothing("level " + std::to_string(level) + "'s tutorial message", MessageBox(tutorial));
+            ExpectClearOfTheLetters("level " + std::to_string(level) + "'s tutorial message", tutorial);
         }
         if (level == 3) break;
         SolveLevel();
