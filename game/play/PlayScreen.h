@@ -10,7 +10,8 @@
 // clear of the grid's cells and of the buttons beside the circle.
 inline constexpr float kPlayBandY = -170;
 // The tutorial's message stands in the upper part of that band, pointing down at the letters: clear
-// of the lowest row of the largest grid.
+// of the lowest row of the largest grid. Where the level's grid leaves room, the play screen lifts it
+// clear of the selected letters too (TutorialMessagePopupController::PlaceInBand).
 inline constexpr float kTutorialMessageY = kPlayBandY + 100;
 
 // What the play rules need of the screen around them: the counters and badges, the fader, the
