@@ -252,7 +252,7 @@ protected:
 TEST_F(StartSceneWindows, TabHighlightSitsBehindItsOwnTab) {
     ReturningPlayer();
     DailyDay(3, false);
-    sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+    DailyBonusDue();
     Window(540, 960);
     StartSceneButtonManager* manager = Build();
     Run(1.5);

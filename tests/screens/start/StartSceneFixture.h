@@ -75,6 +75,8 @@ protected:
         sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_));
         sp_->SetMainButtonActivated(true);
     }
+    // The daily bonus not claimed yet today (last claimed yesterday): its popup is due.
+    void DailyBonusDue() { sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1); }
     // Today's daily puzzle: day `day` (0-based), solved or open.
     void DailyDay(int day, bool solved) {
         sp_->CheckAndUpdateDailyPuzzleDayCounter();  // stores today as the day of the last check

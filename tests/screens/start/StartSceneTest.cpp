@@ -199,7 +199,7 @@ TEST_F(StartSceneRun, OpenPuzzleMakesTodaysCellThePressableLargerOne) {
 TEST_F(StartSceneRun, DailyBonusHoldsTheStartRoutineUntilItsPopupHasGone) {
     ReturningPlayer();
     DailyDay(2, false);
-    sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+    DailyBonusDue();
     StartSceneButtonManager* manager = Build();
     loom::SceneObject* popup = manager->_dailyBonusPopup.Get();
     ASSERT_NE(popup, nullptr);
@@ -219,7 +219,7 @@ TEST_F(StartSceneRun, DailyBonusHoldsTheStartRoutineUntilItsPopupHasGone) {
 TEST_F(StartSceneRun, DailyBonusThatCannotShowLetsTheStartGoOn) {
     ReturningPlayer();
     DailyDay(2, false);
-    sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+    DailyBonusDue();
     StartSceneButtonManager* manager = Build();
     loom::SceneObject* built = manager->_dailyBonusPopup.Get();
     ASSERT_NE(built, nullptr);
@@ -328,7 +328,7 @@ TEST_F(StartSceneRun, DailyBonusAndDailyCoinRewardEachHaveTheirOwnTitle) {
     for (TvConstants::Languages language : {TvConstants::Languages::en, TvConstants::Languages::de}) {
         SCOPED_TRACE(TvConstants::LanguageName(language));
         StartOverIn(language);
-        sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+        DailyBonusDue();
         CoinRewardDueForTwoDays();
         StartSceneButtonManager* manager = Build();
         Run(1.5);
@@ -512,7 +512,7 @@ TEST_F(StartSceneRun, MainButtonOnHomeCoversTheScreenAndSwitchesToPlay) {
 TEST_F(StartSceneRun, ReturningPlayerGetsTheDailyBonusPopupAndTheMenuOpens) {
     ReturningPlayer();
     DailyDay(2, false);
-    sp_->SetDailyBonusLastDayClaimed(StatePersister::LocalDayOfYear(now_) - 1);
+    DailyBonusDue();
     StartSceneButtonManager* manager = Build();
     ASSERT_NE(manager->_dailyBonusPopup.Get(), nullptr);
     EXPECT_FALSE(manager->_dailyBonusPopup->ActiveSelf());
