@@ -25,9 +25,10 @@ bool Reachable(const Camera& camera) {
     if (!owner.ActiveInHierarchy()) return false;
     const SceneObject* top = &owner;
     while (top->Parent()) top = top->Parent();
-    for (Scene* scene : Engine::Current().LoadedScenes())
-        for (std::size_t i = 0; i < scene->RootCount(); ++i)
-            if (scene->Root(i) == top) return true;
+    const Scene* scene = top->GetScene();
+    if (!scene || !Engine::Current().HasLoaded(*scene)) return false;
+    for (std::size_t i = 0; i < scene->RootCount(); ++i)
+        if (scene->Root(i) == top) return true;
     return false;
 }
 

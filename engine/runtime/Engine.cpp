@@ -89,6 +89,11 @@ std::vector<Scene*> Engine::LoadedScenes() const {
     return out;
 }
 
+bool Engine::HasLoaded(const Scene& scene) const {
+    if (persistent_.get() == &scene) return true;
+    return std::any_of(scenes_.begin(), scenes_.end(), [&scene](const auto& s) { return s.get() == &scene; });
+}
+
 void Engine::AdvanceClock(double seconds) {
     if (manualClock_ && seconds > 0) manualClock_->Advance(seconds);
 }

@@ -130,6 +130,8 @@ public:
     Scene& ActiveScene() const { return *active_; }
     Scene& PersistentScene() const { return *persistent_; }
     std::vector<Scene*> LoadedScenes() const;
+    // Whether `scene` is one of those (no list is made).
+    bool HasLoaded(const Scene& scene) const;
 
     // Destroys every object of every scene (with their OnDisable/OnDestroy), after sending quit.
     // Runs at destruction when not called before.
