@@ -22,10 +22,10 @@ TutorialMessagePopupController* TutorialMessagePopupController::Create(loom::Sce
                                                    loom::ShapeKind::RoundedRectangle, loom::Theme::kCornerLarge);
     back->Rect()->Stretch();
     // A small pointer under the card towards the letters.
-    loom::Image* pointer = loom::Widgets::CreateShape(&back->Owner(), "Pointer", {44, 44}, palette.foreground,
+    loom::Image* pointer = loom::Widgets::CreateShape(&back->Owner(), "Pointer", {kPointerSide, kPointerSide}, palette.foreground,
                                                       loom::ShapeKind::RoundedRectangle, 6);
     pointer->Rect()->SetAnchors({0.5f, 0}, {0.5f, 0});
-    pointer->Rect()->SetAnchoredPosition({0, -4});
+    pointer->Rect()->SetAnchoredPosition({0, -kPointerDrop});
     pointer->Rect()->SetLocalRotationZ(45);
     pointer->SetRaycastTarget(false);
     loom::Text* text = loom::Widgets::CreateText(root, "Message", "", loom::Theme::kTextBody, {860, 120},

@@ -21,9 +21,12 @@ class TutorialMessagePopupController : public loom::Component {
 public:
     using Callback = std::function<void()>;
     static constexpr float kFadeDuration = 0.5f;
-    // The card's height and how far its pointer reaches under it (canvas units).
+    // The card's height, its pointer (a square turned on its corner, its centre a little under the
+    // card's edge) and how far that pointer reaches under the card (canvas units).
     static constexpr float kCardHeight = 140;
-    static constexpr float kPointerReach = 36;
+    static constexpr float kPointerSide = 44;
+    static constexpr float kPointerDrop = 4;
+    static constexpr float kPointerReach = 36;  // kPointerDrop and half the diagonal, rounded up
 
     std::string message;                                // written by the play screen before showing
     loom::Handle<loom::Text> _messageText;              // the text that shows `message`
