@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -281,11 +280,11 @@ std::uint32_t Pieces(const DrawList::Item& it, const DrawVertex* v, const int* i
 // over wholly clear texture pixels is skipped, one over wholly opaque white pixels is a fill of its
 // tint, and the rest are rectangle copies. The software renderer fills many times faster than it
 // draws triangles, and most of a panel's area is its plain middle.
-bool RenderDevice::DrawAsQuads(const DrawList::Item& it, const DrawVertex* v, const int* idx, const std::function<void()>& before) {
+bool RenderDevice::DrawAsQuads(const DrawList::Item& it, const DrawVertex* v, const int* idx) {
     Piece pieces[kMaxQuadsPerItem];
     const std::uint32_t quads = Pieces(it, v, idx, kMaxQuadsPerItem, pieces);
     if (quads == 0) return false;
-    before();
+    FlushBatch();
     SDL_Texture* raw = it.texture->Raw();
     for (std::uint32_t q = 0; q < quads; ++q) {
         const FlatQuad& p = pieces[q].quad;
@@ -325,43 +324,44 @@ bool RenderDevice::DrawAsQuads(const DrawList::Item& it, const DrawVertex* v, co
     return true;
 }
 
+void RenderDevice::FlushBatch() {
+    if (scratchIndices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_ ? batchTexture_->Raw() : nullptr,
+                       reinterpret_cast<const SDL_Vertex*>(scratchVertices_.data()), static_cast<int>(scratchVertices_.size()),
+                       scratchIndices_.data(), static_cast<int>(scratchIndices_.size()));
+    ++drawCalls_;
+    scratchVertices_.clear();
+    scratchIndices_.clear();
+}
+
+void RenderDevice::AppendToBatch(const Texture* texture, const DrawVertex* v, std::uint32_t vertexCount, const int* indices,
+                                 std::uint32_t indexCount) {
+    // Consecutive items of one texture go in one call.
+    if (texture != batchTexture_) {
+        FlushBatch();
+        batchTexture_ = texture;
+    }
+    const int base = static_cast<int>(scratchVertices_.size());
+    scratchVertices_.insert(scratchVertices_.end(), v, v + vertexCount);
+    for (std::uint32_t k = 0; k < indexCount; ++k) scratchIndices_.push_back(base + indices[k]);
+}
+
 void RenderDevice::Submit(DrawList& list) {
     ++drawSerial_;
     list.Sort();
     const auto& items = list.Items();
     const auto& verts = list.Vertices();
     const auto& idx = list.Indices();
-    const Texture* batchTexture = nullptr;
-    const std::function<void()> flush = [&] {
-        if (scratchIndices_.empty()) return;
-        SDL_RenderGeometry(renderer_, batchTexture ? batchTexture->Raw() : nullptr,
-                           reinterpret_cast<const SDL_Vertex*>(scratchVertices_.data()),
-                           static_cast<int>(scratchVertices_.size()), scratchIndices_.data(),
-                           static_cast<int>(scratchIndices_.size()));
-        ++drawCalls_;
-        scratchVertices_.clear();
-        scratchIndices_.clear();
-    };
-    const Append append = [&](const Texture* texture, const DrawVertex* v, std::uint32_t vertexCount, const int* indices,
-                              std::uint32_t indexCount) {
-        // Consecutive items of one texture go in one call.
-        if (texture != batchTexture) {
-            flush();
-            batchTexture = texture;
-        }
-        const int base = static_cast<int>(scratchVertices_.size());
-        scratchVertices_.insert(scratchVertices_.end(), v, v + vertexCount);
-        for (std::uint32_t k = 0; k < indexCount; ++k) scratchIndices_.push_back(base + indices[k]);
-    };
+    batchTexture_ = nullptr;
     for (const auto& it : items) {
         const DrawVertex* v = verts.data() + it.firstVertex;
-        if (software_ && DrawAsQuads(it, v, idx.data() + it.firstIndex, flush)) continue;
-        if (!software_ && DrawWithPlainFills(it, v, idx.data() + it.firstIndex, flush, append)) continue;
+        if (software_ && DrawAsQuads(it, v, idx.data() + it.firstIndex)) continue;
+        if (!software_ && DrawWithPlainFills(it, v, idx.data() + it.firstIndex)) continue;
         SDL_Rect src;
         SDL_FRect dst;
         SDL_RendererFlip flip;
         if (software_ && AsRectCopy(v, it.vertexCount, idx.data() + it.firstIndex, it.indexCount, it.texture, src, dst, flip)) {
-            flush();
+            FlushBatch();
             SDL_Texture* raw = it.texture->Raw();
             SDL_SetTextureColorMod(raw, v[0].r, v[0].g, v[0].b);
             SDL_SetTextureAlphaMod(raw, v[0].a);
@@ -371,16 +371,17 @@ void RenderDevice::Submit(DrawList& list) {
             ++drawCalls_;
             continue;
         }
-        if (!software_ && AppendWithoutClearCorners(it, v, append)) continue;
-        append(it.texture, v, it.vertexCount, idx.data() + it.firstIndex, it.indexCount);
+        if (!software_ && AppendWithoutClearCorners(it, v)) continue;
+        AppendToBatch(it.texture, v, it.vertexCount, idx.data() + it.firstIndex, it.indexCount);
     }
-    flush();
+    FlushBatch();
+    batchTexture_ = nullptr;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 // A whole picture with clear corners (a disc, a dot, a round button) as an octagon that leaves them
 // out: the same pixels, without shading the fifth of its square that shows nothing.
-bool RenderDevice::AppendWithoutClearCorners(const DrawList::Item& it, const DrawVertex* v, const Append& append) const {
+bool RenderDevice::AppendWithoutClearCorners(const DrawList::Item& it, const DrawVertex* v) {
     constexpr float kLeastArea = 2048;   // smaller ones gain too little
     constexpr int kFilterMargin = 2;     // smoothing samples a texture pixel to each side
     if (!it.texture || !it.texture->HasCoverage() || it.vertexCount != 4 || it.indexCount != 6 || !AxisAlignedEvenQuad(v))
@@ -407,15 +408,14 @@ bool RenderDevice::AppendWithoutClearCorners(const DrawList::Item& it, const Dra
         o.y = v[0].y + (o.v - v[0].v) / dv * dy;
     }
     static constexpr int kOctagonIndices[18] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7};
-    append(it.texture, octagon, 8, kOctagonIndices, 18);
+    AppendToBatch(it.texture, octagon, 8, kOctagonIndices, 18);
     return true;
 }
 
 // A large piece over wholly opaque white texture pixels (a panel's plain middle) is a fill of its tint,
 // which skips the texture and, for an opaque tint, the blending: a CPU-based GPU spends most of a frame
 // on those per-pixel steps. The other pieces join the batch; pieces over clear pixels are skipped.
-bool RenderDevice::DrawWithPlainFills(const DrawList::Item& it, const DrawVertex* v, const int* idx,
-                                      const std::function<void()>& flush, const Append& append) {
+bool RenderDevice::DrawWithPlainFills(const DrawList::Item& it, const DrawVertex* v, const int* idx) {
     constexpr int kLeastFillArea = 2048;  // smaller ones cost more as a call of their own than they save
     Piece pieces[kMaxQuadsPerItem];
     const std::uint32_t quads = Pieces(it, v, idx, kMaxQuadsPerItem, pieces);
@@ -429,10 +429,10 @@ bool RenderDevice::DrawWithPlainFills(const DrawList::Item& it, const DrawVertex
         if (p.alpha == 0 || p.quad.a == 0) continue;
         const DrawVertex* quad = v + q * 4;
         if (!plain(p)) {
-            append(it.texture, quad, 4, kQuadIndices, 6);
+            AppendToBatch(it.texture, quad, 4, kQuadIndices, 6);
             continue;
         }
-        flush();
+        FlushBatch();
         const float x0 = std::min(quad[0].x, quad[1].x), x1 = std::max(quad[0].x, quad[1].x);
         const float y0 = std::min(quad[0].y, quad[2].y), y1 = std::max(quad[0].y, quad[2].y);
         const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};

@@ -10,7 +10,6 @@
 #include "engine/render/Texture.h"
 
 #include <filesystem>
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -97,16 +96,19 @@ private:
     SDL_Surface* ReadFrame() const;
     const Texture* Shape(int kind, int size, int border);
     static constexpr std::uint32_t kMaxQuadsPerItem = 9;  // a nine-sliced image
-    // Draws the item piece by piece when it is made of axis-aligned quads (calling `before` first);
+    // The batch of triangles being gathered: drawn in one call, and whether it takes the next ones
+    // (consecutive items of one texture share a batch).
+    void FlushBatch();
+    void AppendToBatch(const Texture* texture, const DrawVertex* vertices, std::uint32_t vertexCount, const int* indices,
+                       std::uint32_t indexCount);
+    // Draws the item piece by piece when it is made of axis-aligned quads (drawing the batch first);
     // false, drawing nothing, when it is not.
-    bool DrawAsQuads(const DrawList::Item& item, const DrawVertex* vertices, const int* indices, const std::function<void()>& before);
-    // Adds triangles to the batch being gathered (texture, vertices, their count, indices into them, their count).
-    using Append = std::function<void(const Texture*, const DrawVertex*, std::uint32_t, const int*, std::uint32_t)>;
-    // The accelerated renderer's form of the same: large plain pieces as fills, the rest batched; false,
-    // drawing nothing, when the item has no such piece.
-    bool AppendWithoutClearCorners(const DrawList::Item& item, const DrawVertex* vertices, const Append& append) const;
-    bool DrawWithPlainFills(const DrawList::Item& item, const DrawVertex* vertices, const int* indices,
-                            const std::function<void()>& flush, const Append& append);
+    bool DrawAsQuads(const DrawList::Item& item, const DrawVertex* vertices, const int* indices);
+    // The accelerated renderer's forms: a whole picture with clear corners as an octagon into the
+    // batch, and large plain pieces as fills with the rest batched; false, drawing nothing, when the
+    // item is not such.
+    bool AppendWithoutClearCorners(const DrawList::Item& item, const DrawVertex* vertices);
+    bool DrawWithPlainFills(const DrawList::Item& item, const DrawVertex* vertices, const int* indices);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -120,6 +122,7 @@ private:
     using ShapeKey = std::tuple<int, int, int>;
     std::map<ShapeKey, std::pair<TexturePtr, std::list<ShapeKey>::iterator>> shapes_;
     std::list<ShapeKey> shapeUse_;  // most recently used first
+    const Texture* batchTexture_ = nullptr;
     std::vector<DrawVertex> scratchVertices_;
     std::vector<int> scratchIndices_;
     struct DirectRead;
