@@ -81,6 +81,14 @@ TEST(StartSceneRewards, CountdownTextShowsHoursWithoutAndTheRestWithTwoDigits) {
 
 class StartSceneRun : public StartSceneFixture {
 protected:
+    // A returning player on an open day 3 of the daily puzzle with the daily bonus due: the scene
+    // built, its bonus popup made.
+    StartSceneButtonManager* BuildWithDailyBonusDue() {
+        ReturningPlayer();
+        DailyDay(2, false);
+        DailyBonusDue();
+        return Build();
+    }
     // The daily coin reward's clock stamped two days and three hours ago: 400 coins are due.
     void CoinRewardDueForTwoDays() {
         Zv::TimeManager* clock = Zv::TimeManager::Instance();
@@ -197,10 +205,7 @@ TEST_F(StartSceneRun, OpenPuzzleMakesTodaysCellThePressableLargerOne) {
 }
 
 TEST_F(StartSceneRun, DailyBonusHoldsTheStartRoutineUntilItsPopupHasGone) {
-    ReturningPlayer();
-    DailyDay(2, false);
-    DailyBonusDue();
-    StartSceneButtonManager* manager = Build();
+    StartSceneButtonManager* manager = BuildWithDailyBonusDue();
     loom::SceneObject* popup = manager->_dailyBonusPopup.Get();
     ASSERT_NE(popup, nullptr);
     Run(1.1);
@@ -217,10 +222,7 @@ TEST_F(StartSceneRun, DailyBonusHoldsTheStartRoutineUntilItsPopupHasGone) {
 // A daily bonus that cannot show does not hold the start: none built, or a stand-in object without the
 // popup's controller, answers at once.
 TEST_F(StartSceneRun, DailyBonusThatCannotShowLetsTheStartGoOn) {
-    ReturningPlayer();
-    DailyDay(2, false);
-    DailyBonusDue();
-    StartSceneButtonManager* manager = Build();
+    StartSceneButtonManager* manager = BuildWithDailyBonusDue();
     loom::SceneObject* built = manager->_dailyBonusPopup.Get();
     ASSERT_NE(built, nullptr);
     manager->_dailyBonusPopup = loom::Handle<loom::SceneObject>();
@@ -510,10 +512,7 @@ TEST_F(StartSceneRun, MainButtonOnHomeCoversTheScreenAndSwitchesToPlay) {
 }
 
 TEST_F(StartSceneRun, ReturningPlayerGetsTheDailyBonusPopupAndTheMenuOpens) {
-    ReturningPlayer();
-    DailyDay(2, false);
-    DailyBonusDue();
-    StartSceneButtonManager* manager = Build();
+    StartSceneButtonManager* manager = BuildWithDailyBonusDue();
     ASSERT_NE(manager->_dailyBonusPopup.Get(), nullptr);
     EXPECT_FALSE(manager->_dailyBonusPopup->ActiveSelf());
     Run(1.2);
